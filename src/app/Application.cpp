@@ -1,0 +1,118 @@
+// Process-wide managers and the GLUT callback wiring.
+#include "app/Application.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+#include <iostream>
+
+// Definition order is construction order within this file; it is the order the managers
+// depend on one another.
+Camera camera;
+Controls controls(kInitialWindowWidth, kInitialWindowHeight, &camera);
+PerfCounter perfCounter;
+ComponentLog mainLog{"Zumbrel", 1.0f};
+Menu* editorMenu = new Menu();
+GameMenu gameMenu;
+double lastFrameSeconds = 0.0;
+
+namespace {
+// Right-aligned FPS text: it ends this many pixels from the right edge, its baseline this many
+// below the top.
+constexpr float kFpsTextInset = 60.0f;
+
+void SetFixedGlState() {
+    glShadeModel(GL_SMOOTH);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_FALSE);
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_NORMALIZE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glFrontFace(GL_CW);
+}
+}  // namespace
+
+void InitGraphics() {
+    const GLenum glewStatus = glewInit();
+    if (glewStatus != GLEW_OK) {
+        std::cerr << "GLEW Error: " << glewGetErrorString(glewStatus);
+        std::exit(1);
+    }
+    if (!glewIsSupported("GL_VERSION_2_0")) {
+        std::cout << "OpenGL 2.0 not supported\n";
+        std::exit(1);
+    }
+    std::cout << "Ready for OpenGL 2.0\n" << std::flush;
+
+    SetFixedGlState();
+    gameMenu.Init(&camera, &controls, editorMenu);
+    Menu::gameMenu = &gameMenu;
+    controls.SetGameMenu(&gameMenu);
+}
+
+void RegisterCallbacks() {
+    glutDisplayFunc(OnDisplay);
+    glutReshapeFunc(OnReshape);
+    // Controls tracks held keys through the key-up callbacks, so auto-repeat must not fire.
+    glutIgnoreKeyRepeat(1);
+    glutKeyboardFunc(OnKeyDown);
+    glutKeyboardUpFunc(OnKeyUp);
+    glutSpecialFunc(OnSpecialDown);
+    glutSpecialUpFunc(OnSpecialUp);
+    glutMouseFunc(OnMouse);
+    glutMotionFunc(OnMotion);
+    glutPassiveMotionFunc(OnPassiveMotion);
+    glutIdleFunc(OnIdle);
+}
+
+void OnReshape(int width, int height) {
+    if (height == 0) height = 1;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(controls.GetFov(), static_cast<double>(width) / static_cast<double>(height),
+                   0.1, 10000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void OnIdle() {
+    lastFrameSeconds = perfCounter.Elapsed();
+    controls.Update(lastFrameSeconds);
+    perfCounter.Restart();
+    if (controls.projectionDirty) {
+        OnReshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+        controls.projectionDirty = false;
+    }
+    // An error raised anywhere last frame must not surface in a later check.
+    glGetError();
+    glutPostRedisplay();
+}
+
+void OnDisplay() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glLoadIdentity();
+    glEnable(GL_CULL_FACE);
+    glPushMatrix();
+    gameMenu.RunFrame();
+    if (controls.showFps) {
+        glColor3f(1.0f, 1.0f, 1.0f);
+        editorMenu->DrawText(kFpsTextInset, kFpsTextInset, perfCounter.MakeFpsText(), true);
+    }
+    glPopMatrix();
+    glutSwapBuffers();
+}
+
+void OnKeyDown(unsigned char key, int x, int y) { controls.KeyPressed(key, x, y); }
+void OnKeyUp(unsigned char key, int x, int y) { controls.KeyReleased(key, x, y); }
+void OnSpecialDown(int key, int x, int y) { controls.SpecialPressed(key, x, y); }
+void OnSpecialUp(int key, int x, int y) { controls.SpecialReleased(key, x, y); }
+void OnMouse(int button, int state, int x, int y) { controls.MouseButton(button, state, x, y); }
+void OnMotion(int x, int y) { controls.MouseMotion(x, y); }
+void OnPassiveMotion(int x, int y) { controls.MousePassiveMotion(x, y); }

@@ -1,0 +1,43 @@
+// The process-wide managers, the window's OpenGL start-up and the GLUT callbacks.
+//
+// The globals are constructed in this order before main runs: camera, controls, perfCounter,
+// mainLog, editorMenu, gameMenu. No constructor may use another manager: they are wired
+// together in InitGraphics, after the window and GL context exist.
+#pragma once
+
+#include "app/ComponentLog.h"
+#include "app/PerfCounter.h"
+#include "game/GameMenu.h"
+#include "game/Menu.h"
+#include "input/Camera.h"
+#include "input/Controls.h"
+
+constexpr int kInitialWindowWidth = 640;
+constexpr int kInitialWindowHeight = 480;
+constexpr const char* kWindowTitle = "Zumbrel";
+
+extern Camera camera;
+extern Controls controls;
+extern PerfCounter perfCounter;
+extern ComponentLog mainLog;
+extern Menu* editorMenu;
+extern GameMenu gameMenu;
+extern double lastFrameSeconds;
+
+// Opens sound, checks GLEW and OpenGL 2.0 (exit status 1 without them), sets the fixed GL
+// state and wires the managers together.
+void InitGraphics();
+
+// Registers every GLUT callback; the last one registered is the idle callback.
+void RegisterCallbacks();
+
+void OnDisplay();
+void OnReshape(int width, int height);
+void OnIdle();
+void OnKeyDown(unsigned char key, int x, int y);
+void OnKeyUp(unsigned char key, int x, int y);
+void OnSpecialDown(int key, int x, int y);
+void OnSpecialUp(int key, int x, int y);
+void OnMouse(int button, int state, int x, int y);
+void OnMotion(int x, int y);
+void OnPassiveMotion(int x, int y);

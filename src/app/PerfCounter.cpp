@@ -1,0 +1,67 @@
+// Frame timing and the performance report.
+#include "app/PerfCounter.h"
+
+#include "app/WindowQueries.h"
+#include "platform/HighResCounter.h"
+
+PerfCounter::PerfCounter()
+    : frequency(platform::QueryFrequency()),
+      intervalStart(platform::QueryCounter()),
+      fpsWindowStart(intervalStart) {}
+
+double PerfCounter::Elapsed() {
+    now = platform::QueryCounter();
+    intervalSeconds = static_cast<double>(now - intervalStart) / static_cast<double>(frequency);
+    return intervalSeconds;
+}
+
+void PerfCounter::Restart() { intervalStart = platform::QueryCounter(); }
+
+std::string PerfCounter::MakeFpsText() {
+    now = platform::QueryCounter();
+    windowSeconds = static_cast<double>(now - fpsWindowStart) / static_cast<double>(frequency);
+    if (windowSeconds > 0.5) {
+        fps = framesInWindow / windowSeconds;
+        framesInWindow = 0;
+        fpsWindowStart = now;
+        windowSeconds = 0.0;
+    } else {
+        ++framesInWindow;
+    }
+    fpsText = "FPS: " + std::to_string(static_cast<int>(fps));
+
+    if (firstSample) {
+        // Until a first window has closed the rate still reads its initial 1.
+        if (static_cast<int>(fps) == 1) return fpsText;
+        lowestFps = highestFps = fpsSum = static_cast<float>(fps);
+        firstSample = false;
+    }
+
+    ++samples;
+    bool changed = false;
+    if (lowestFps > fps) {
+        lowestFps = static_cast<float>(fps);
+        changed = true;
+    }
+    if (highestFps < fps) {
+        highestFps = static_cast<float>(fps);
+        changed = true;
+    }
+    fpsSum += static_cast<float>(fps);
+
+    if (changed || ActiveWindowQueries().elapsedMilliseconds() % 200 == 0) WriteReport();
+    return fpsText;
+}
+
+void PerfCounter::WriteReport() {
+    const WindowQueries& window = ActiveWindowQueries();
+    report.Open(kReportFileName, "PerfCounter", 1.0f, true);
+    report.buffer << "YOUR SYSTEM SETTINGS\n"
+                  << "Game resolution: " << window.windowWidth() << " * " << window.windowHeight()
+                  << "\n\n"
+                  << "YOUR SYSTEM PERFORMANCE\n"
+                  << "Lowest fps: " << static_cast<int>(lowestFps) << "\n"
+                  << "Highest fps: " << static_cast<int>(highestFps) << "\n"
+                  << "Average fps: " << static_cast<int>(fpsSum) / samples << "\n";
+    report.Flush(false);
+}

@@ -1,0 +1,19 @@
+// GLUT-backed window queries with a test override.
+#include "app/WindowQueries.h"
+
+#include <GL/freeglut.h>
+
+namespace {
+int GlutWindowWidth() { return glutGet(GLUT_WINDOW_WIDTH); }
+int GlutWindowHeight() { return glutGet(GLUT_WINDOW_HEIGHT); }
+int GlutElapsedMilliseconds() { return glutGet(GLUT_ELAPSED_TIME); }
+
+const WindowQueries kGlutQueries{GlutWindowWidth, GlutWindowHeight, GlutElapsedMilliseconds};
+const WindowQueries* activeQueries = &kGlutQueries;
+}  // namespace
+
+const WindowQueries& ActiveWindowQueries() { return *activeQueries; }
+
+void UseWindowQueries(const WindowQueries* queries) {
+    activeQueries = queries != nullptr ? queries : &kGlutQueries;
+}

@@ -1,0 +1,133 @@
+// State transitions, selection handling and the level bookkeeping of the game state machine.
+#include "game/GameMenu.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "input/Controls.h"
+
+GameMenu::GameMenu() = default;
+
+void GameMenu::Init(Camera* newCamera, Controls* newControls, Menu* newEditorMenu) {
+    glutSetCursor(GLUT_CURSOR_NONE);
+    camera = newCamera;
+    controls = newControls;
+    editorMenu = newEditorMenu;
+    listHalfWindow = 2;
+}
+
+void GameMenu::RunFrame() {
+    realFrameSeconds = gameClock.Elapsed();
+    frameSeconds = realFrameSeconds * (controls != nullptr ? controls->WorldTimeFactor() : 1.0f);
+    gameClock.Restart();
+
+    if (selectRequested && !inSubMenu) ApplySelection();
+
+    switch (state) {
+        case 1:
+        case 2:
+        case 3: RunMissionList(); break;
+        case 4: RunCredits(); break;
+        case 5: std::exit(0);
+        case 6:
+            RunLevel();
+            levelFrameSeen = true;
+            break;
+        default: RunMainMenu(); break;
+    }
+}
+
+void GameMenu::SelectNext() {
+    if (itemCount < selectedItem + 1) selectedItem = 0;
+    else ++selectedItem;
+}
+
+void GameMenu::SelectPrevious() {
+    --selectedItem;
+    if (selectedItem < 0) selectedItem = itemCount;
+}
+
+bool GameMenu::IsLevelState(int value) const {
+    return value == 1 || value == 2 || value == 3 || value == 6;
+}
+
+void GameMenu::ResetLevelBookkeeping() {
+    itemCount = 0;
+    objectsCreated = 0;
+    loadStarted = false;
+    levelLoaded = false;
+    levelFrameSeen = false;
+    loadProgress = 0.0f;
+    levelFile = kDefaultLevelFile;
+}
+
+void GameMenu::ApplySelection() {
+    if (inSubMenu) {
+        subMenuChoice = selectedItem;
+    } else {
+        previousState = state;
+        state = selectedItem;
+    }
+    if (IsLevelState(previousState) && state == 0) {
+        std::cout << "Garbage Collector at work ;-)" << std::endl;
+        UnloadLevel();
+        ResetLevelBookkeeping();
+    }
+    selectedItem = 1;
+    screenReady = false;
+    selectRequested = false;
+    inSubMenu = false;
+}
+
+void GameMenu::SetState(int newState) {
+    previousState = state;
+    state = newState;
+    if (IsLevelState(previousState) && newState == 0) {
+        std::cout << "Garbage Collector at work ;-)" << std::endl;
+        UnloadLevel();
+        ResetLevelBookkeeping();
+        editorMode = false;
+    }
+    selectedItem = 1;
+    screenReady = false;
+    selectRequested = false;
+    inSubMenu = false;
+    if (controls != nullptr) controls->SetPaused(false);
+}
+
+void GameMenu::UnloadLevel() {
+    // Each level-bound owner (sounds, objects, models, textures, lights, effects, collision)
+    // releases its part here, in the order they were built up.
+}
+
+void GameMenu::RunMainMenu() {
+    if (screenReady) return;
+    state = 0;
+    selectedItem = 1;
+    itemCount = 5;
+    screenReady = true;
+}
+
+void GameMenu::RunCredits() {
+    if (screenReady) return;
+    state = 4;
+    selectedItem = 0;
+    itemCount = 0;
+    screenReady = true;
+}
+
+void GameMenu::RunMissionList() {
+    if (!screenReady) {
+        selectedItem = 1;
+        itemCount = 0;
+        inSubMenu = true;
+        screenReady = true;
+    }
+    if (!selectRequested) return;
+    ApplySelection();
+    if (subMenuChoice == 0) SetState(0);
+}
+
+void GameMenu::RunLevel() {}

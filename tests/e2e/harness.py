@@ -1,0 +1,153 @@
+"""Drives the real zumbrel binary the way a player does: real X events through xdotool,
+screenshots through ImageMagick. Each Game runs in a fresh game directory that holds a copy
+of the built Data/ tree."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+
+class Screenshot:
+    """An RGB picture of the game window."""
+
+    def __init__(self, path):
+        raw = subprocess.run(["convert", path, "-depth", "8", "ppm:-"],
+                             check=True, capture_output=True).stdout
+        fields, offset = [], 0
+        while len(fields) < 4:  # magic, width, height, maximum value
+            while raw[offset:offset + 1].isspace():
+                offset += 1
+            end = offset
+            while not raw[end:end + 1].isspace():
+                end += 1
+            fields.append(raw[offset:end])
+            offset = end
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = raw[offset + 1:]
+        self.path = path
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.pixels[i:i + 3])
+
+    def count(self, predicate, box=None):
+        x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
+        return sum(1 for y in range(y0, y1) for x in range(x0, x1)
+                   if predicate(self.pixel(x, y)))
+
+
+class Game:
+    def __init__(self, binary, build_dir, prepare=None):
+        self.directory = tempfile.mkdtemp(prefix="zumbrel-e2e-")
+        data = os.path.join(build_dir, "Data")
+        if os.path.isdir(data):
+            shutil.copytree(data, os.path.join(self.directory, "Data"))
+        if prepare:
+            prepare(self.directory)
+        self.output = []
+        self._lock = threading.Lock()
+        self.process = subprocess.Popen([binary], cwd=self.directory, stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT, text=True, bufsize=1)
+        self._reader = threading.Thread(target=self._read_output, daemon=True)
+        self._reader.start()
+        self.window = None
+
+    def _read_output(self):
+        for line in self.process.stdout:
+            with self._lock:
+                self.output.append(line.rstrip("\n"))
+            sys.stdout.write("game: " + line)
+
+    def lines(self):
+        with self._lock:
+            return list(self.output)
+
+    def wait_for(self, condition, timeout=30.0, what="condition"):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if condition():
+                return
+            if self.process.poll() is not None and not condition():
+                raise AssertionError(f"game exited ({self.process.returncode}) "
+                                     f"while waiting for {what}")
+            time.sleep(0.05)
+        raise AssertionError(f"timed out waiting for {what}")
+
+    def wait_for_output(self, text, timeout=30.0):
+        self.wait_for(lambda: text in self.lines(), timeout, repr(text))
+
+    def wait_for_window(self, title="Zumbrel", timeout=30.0):
+        def found():
+            result = subprocess.run(["xdotool", "search", "--name", f"^{title}$"],
+                                    capture_output=True, text=True)
+            ids = result.stdout.split()
+            if ids:
+                self.window = ids[-1]
+            return bool(ids)
+        self.wait_for(found, timeout, f"window {title!r}")
+        # Without a window manager the window sits at (-1, -1), one pixel off screen.
+        self.xdotool("windowmove", "--sync", self.window, "0", "0")
+        self.focus()
+        return self.window
+
+    def focus(self):
+        """Without a window manager, keyboard focus follows the pointer."""
+        self.xdotool("mousemove", "--window", self.window, "320", "240")
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], check=True)
+
+    def key(self, *keys, delay_ms=120):
+        for k in keys:
+            self.focus()
+            self.xdotool("key", k)
+            time.sleep(delay_ms / 1000.0)
+
+    def hold(self, key, seconds):
+        self.focus()
+        self.xdotool("keydown", key)
+        time.sleep(seconds)
+        self.xdotool("keyup", key)
+
+    def click(self, x, y, button=1):
+        self.xdotool("mousemove", "--window", self.window, str(x), str(y))
+        self.xdotool("click", str(button))
+
+    def screenshot(self, name="shot"):
+        path = os.path.join(self.directory, f"{name}.png")
+        subprocess.run(["import", "-window", self.window, path], check=True)
+        return Screenshot(path)
+
+    def wait_for_exit(self, timeout=15.0):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("game did not exit")
+
+    def file(self, name):
+        return os.path.join(self.directory, name)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self._reader.join(timeout=5)
+        shutil.rmtree(self.directory, ignore_errors=True)
+
+
+def run(test, binary, build_dir, prepare=None):
+    """Runs test(game) and returns a process exit status for CTest."""
+    game = Game(binary, build_dir, prepare)
+    try:
+        test(game)
+        print("PASS")
+        return 0
+    except (AssertionError, subprocess.CalledProcessError) as failure:
+        print(f"FAIL: {failure}")
+        return 1
+    finally:
+        game.close()

@@ -1,0 +1,17 @@
+// Entry of the GL test binary: one hidden GLUT window with a real context for every test.
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+    glutInitWindowSize(640, 480);
+    glutCreateWindow("Zumbrel tests");
+    glutHideWindow();
+    if (glewInit() != GLEW_OK) return EXIT_FAILURE;
+    return RUN_ALL_TESTS();
+}

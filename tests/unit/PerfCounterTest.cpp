@@ -1,0 +1,95 @@
+#include "app/PerfCounter.h"
+
+#include <gtest/gtest.h>
+
+#include "app/WindowQueries.h"
+#include "platform/HighResCounter.h"
+#include "support/ScratchDirectory.h"
+
+namespace {
+int fakeElapsedMs = 1;
+int FakeWidth() { return 640; }
+int FakeHeight() { return 480; }
+int FakeElapsed() { return fakeElapsedMs; }
+const WindowQueries kFakeWindow{FakeWidth, FakeHeight, FakeElapsed};
+
+class PerfCounterTest : public ::testing::Test {
+protected:
+    PerfCounterTest() { UseWindowQueries(&kFakeWindow); }
+    ~PerfCounterTest() override { UseWindowQueries(nullptr); }
+
+    // Draws `frames` frames spread evenly over `seconds`, returning the last text.
+    std::string RunFrames(PerfCounter& counter, int frames, double seconds) {
+        std::string text;
+        for (int i = 0; i < frames; ++i) {
+            clock.Advance(seconds / frames);
+            text = counter.MakeFpsText();
+        }
+        return text;
+    }
+
+    ScratchDirectory scratch;
+    platform::ScopedManualCounter clock;
+};
+}  // namespace
+
+TEST_F(PerfCounterTest, ElapsedMeasuresSinceRestartWithoutRestarting) {
+    PerfCounter counter;
+    clock.Advance(0.25);
+    EXPECT_DOUBLE_EQ(counter.Elapsed(), 0.25);
+    clock.Advance(0.5);
+    EXPECT_DOUBLE_EQ(counter.Elapsed(), 0.75);
+    counter.Restart();
+    clock.Advance(0.001);
+    EXPECT_NEAR(counter.Elapsed(), 0.001, 1e-9);
+}
+
+TEST_F(PerfCounterTest, WindowClosesOnlyAfterMoreThanHalfASecond) {
+    PerfCounter counter;
+    // The first call comes early: the text keeps its initial 1 until a window closes.
+    EXPECT_EQ(RunFrames(counter, 10, 0.5), "FPS: 1");
+    EXPECT_EQ(counter.Samples(), 1);
+    // The next reading is past half a second: 10 frames in 0.51 s.
+    clock.Advance(0.01);
+    EXPECT_EQ(counter.MakeFpsText(), "FPS: 19");
+    EXPECT_FLOAT_EQ(counter.LowestFps(), static_cast<float>(10 / 0.51));
+}
+
+TEST_F(PerfCounterTest, FirstCallAfterHalfASecondReadsZero) {
+    PerfCounter counter;
+    clock.Advance(0.6);
+    EXPECT_EQ(counter.MakeFpsText(), "FPS: 0");
+    EXPECT_EQ(counter.LowestFps(), 0.0f);
+    EXPECT_EQ(counter.HighestFps(), 0.0f);
+    EXPECT_EQ(scratch.ReadFile("Performance.txt"), "");
+}
+
+TEST_F(PerfCounterTest, ReportRewrittenOnNewExtremesWithIntegerAverage) {
+    PerfCounter counter;
+    clock.Advance(0.6);
+    counter.MakeFpsText();  // first value 0, not a change
+    // Frame 51 closes a window of 50 counted frames in 0.51 s (98 fps), a new highest.
+    RunFrames(counter, 51, 0.51);
+    const std::string report = scratch.ReadFile("Performance.txt");
+    EXPECT_NE(report.find("#   PerfCounter(v1)\n"), std::string::npos);
+    EXPECT_NE(report.find("YOUR SYSTEM SETTINGS\nGame resolution: 640 * 480\n\n"
+                          "YOUR SYSTEM PERFORMANCE\nLowest fps: 0\nHighest fps: 98\n"),
+              std::string::npos)
+        << report;
+    // Written at that frame: one value of 98 among 53 samples.
+    EXPECT_NE(report.find("Average fps: 1\n"), std::string::npos) << report;
+}
+
+TEST_F(PerfCounterTest, UnchangedRateRewritesOnlyOnMultiplesOf200Ms) {
+    PerfCounter counter;
+    clock.Advance(0.6);
+    counter.MakeFpsText();
+    std::remove("Performance.txt");
+    fakeElapsedMs = 201;
+    RunFrames(counter, 5, 0.1);
+    EXPECT_EQ(scratch.ReadFile("Performance.txt"), "");
+    fakeElapsedMs = 400;
+    counter.MakeFpsText();
+    EXPECT_NE(scratch.ReadFile("Performance.txt").find("Lowest fps: 0\n"), std::string::npos);
+    fakeElapsedMs = 1;
+}
