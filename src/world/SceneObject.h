@@ -1,0 +1,51 @@
+// A placed object of a level: the record that drawing, movement, forces, creatures, mission
+// logic and the editor share. Objects are created by LevelLoader and belong to the level; the
+// texture and model pointers are shared and owned by the loader's lists.
+#pragma once
+
+#include <string>
+
+#include "render/Vector3.h"
+
+class Texture;
+class MD2Loader;
+
+enum ObjectKind { Static = 1, Force = 2 };
+
+enum CreatureKind { NoCreature = -1, Human = 0, Bird = 1, Egg = 2, AntiZozudeze = 3 };
+
+struct Reflection {
+    bool on = false;
+    float strength = 0.0f;
+};
+
+class SceneObject {
+public:
+    SceneObject() = default;
+    virtual ~SceneObject() = default;
+
+    Vector3 position;
+    Vector3 previousPosition;
+    Vector3 spinRates;  // degrees per second about x, y, z
+    Vector3 upVector;
+    bool spinning = false;
+    float matrixBuffer[16] = {};  // object transform read back for collision
+    bool isForceObject = false;
+    Texture* texture = nullptr;
+    bool isPlayer = false;
+    std::string instanceName;
+    int id = 0;
+    CreatureKind creatureKind = NoCreature;
+    Reflection reflection;
+    bool backfaceCulling = true;
+    double angles[3] = {0.0, 0.0, 0.0};  // degrees about x, y, z
+    float scale = 1.0f;
+    MD2Loader* model = nullptr;
+    bool isWorld = false;
+    bool yawOnceSet = false;
+    float yawOnce = 0.0f;
+    bool collided = false;
+    float blood = 30.0f;
+    int eggsFound = 0;
+    bool bitten = false;
+};
