@@ -6,15 +6,17 @@
 // draws the main menu. The main menu's item numbers double as the states they lead to.
 #pragma once
 
+#include <GL/freeglut.h>
+
 #include <string>
 
 #include "app/ComponentLog.h"
 #include "app/PerfCounter.h"
+#include "game/Menu.h"
 #include "render/Vector3.h"
 
 class Camera;
 class Controls;
-class Menu;
 
 class GameMenu {
 public:
@@ -49,6 +51,8 @@ public:
     const std::string& LevelFile() const { return levelFile; }
     double FrameSeconds() const { return frameSeconds; }
     double RealFrameSeconds() const { return realFrameSeconds; }
+    // The HUD's timed message line; option toggles confirm themselves here.
+    Menu& Messages() { return messages; }
 
     static constexpr const char* kDefaultLevelFile = "Data/Level/newmap.txt";
 
@@ -81,6 +85,7 @@ private:
     Camera* camera = nullptr;
     Controls* controls = nullptr;
     Menu* editorMenu = nullptr;
+    Menu messages{GLUT_BITMAP_HELVETICA_12};
     int currentMission = -1;
     bool loadStarted = false;
     bool levelLoaded = false;

@@ -37,3 +37,29 @@ void Menu::DrawText(float x, float y, const std::string& text, bool rightAligned
     glWindowPos2f(rightAligned ? width - x - lastWidth : x, height - y);
     DrawCharacters(text);
 }
+
+void Menu::AddMessage(const std::string& text) {
+    messageTexts.push_back(text);
+    messageTimes.push_back(ActiveWindowQueries().elapsedMilliseconds());
+}
+
+void Menu::ExpireMessages(int durationMs) {
+    while (messageTexts.size() > 3) {
+        messageTexts.pop_front();
+        messageTimes.pop_front();
+    }
+    const int oldestKept = ActiveWindowQueries().elapsedMilliseconds() - durationMs;
+    while (!messageTimes.empty() && messageTimes.front() < oldestKept) {
+        messageTexts.pop_front();
+        messageTimes.pop_front();
+    }
+}
+
+void Menu::DrawMessages() {
+    const float width = static_cast<float>(ActiveWindowQueries().windowWidth());
+    int line = 0;
+    for (const std::string& text : messageTexts) {
+        DrawCentred(width / 2.0f, 60.0f + 20.0f * static_cast<float>(line), text);
+        ++line;
+    }
+}

@@ -1,6 +1,7 @@
 // Bitmap-text drawing in window coordinates (y measured down from the top edge).
 #pragma once
 
+#include <list>
 #include <string>
 
 class GameMenu;
@@ -18,6 +19,14 @@ public:
 
     float LastWidth() const { return lastWidth; }
 
+    // Timed message lines, oldest first, each stamped with GLUT's elapsed milliseconds.
+    void AddMessage(const std::string& text);
+    // Keeps at most the newest three, then drops those older than `durationMs`.
+    void ExpireMessages(int durationMs);
+    // Message i (0 = oldest) centred at y = 60 + 20 i, in the current colour.
+    void DrawMessages();
+    const std::list<std::string>& MessageTexts() const { return messageTexts; }
+
     // The game state machine, reached by the editor's pop-up menu callbacks.
     static GameMenu* gameMenu;
 
@@ -26,4 +35,6 @@ private:
 
     void* font;
     float lastWidth = 0.0f;
+    std::list<std::string> messageTexts;
+    std::list<int> messageTimes;
 };
