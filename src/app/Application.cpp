@@ -1,8 +1,7 @@
 // Process-wide managers and the GLUT callback wiring.
 #include "app/Application.h"
 
-#include <GL/glew.h>
-#include <GL/freeglut.h>
+#include "render/GL.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -1,7 +1,7 @@
 // GLUT-backed window queries with a test override.
 #include "app/WindowQueries.h"
 
-#include <GL/freeglut.h>
+#include "render/GL.h"
 
 namespace {
 int GlutWindowWidth() { return glutGet(GLUT_WINDOW_WIDTH); }

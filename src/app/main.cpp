@@ -1,6 +1,5 @@
 // Program entry: one GLUT window, then GLUT's main loop, which never returns.
-#include <GL/glew.h>
-#include <GL/freeglut.h>
+#include "render/GL.h"
 
 #include <cstdio>
 

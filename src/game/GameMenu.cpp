@@ -1,14 +1,13 @@
 // State transitions, selection handling and the level bookkeeping of the game state machine.
 #include "game/GameMenu.h"
 
-#include <GL/freeglut.h>
-
 #include <cstdlib>
 #include <iostream>
 
 #include "input/Controls.h"
+#include "render/GL.h"
 
-GameMenu::GameMenu() = default;
+GameMenu::GameMenu() : messages(GLUT_BITMAP_HELVETICA_12) {}
 
 void GameMenu::Init(Camera* newCamera, Controls* newControls, Menu* newEditorMenu) {
     glutSetCursor(GLUT_CURSOR_NONE);

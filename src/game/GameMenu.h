@@ -6,8 +6,6 @@
 // draws the main menu. The main menu's item numbers double as the states they lead to.
 #pragma once
 
-#include <GL/freeglut.h>
-
 #include <string>
 
 #include "app/ComponentLog.h"
@@ -85,7 +83,7 @@ private:
     Camera* camera = nullptr;
     Controls* controls = nullptr;
     Menu* editorMenu = nullptr;
-    Menu messages{GLUT_BITMAP_HELVETICA_12};
+    Menu messages;  // GLUT_BITMAP_HELVETICA_12
     int currentMission = -1;
     bool loadStarted = false;
     bool levelLoaded = false;

@@ -1,8 +1,7 @@
 // Bitmap text through GLUT's fonts.
 #include "game/Menu.h"
 
-#include <GL/glew.h>
-#include <GL/freeglut.h>
+#include "render/GL.h"
 
 #include "app/WindowQueries.h"
 

@@ -1,6 +1,5 @@
 // Entry of the GL test binary: one hidden GLUT window with a real context for every test.
-#include <GL/glew.h>
-#include <GL/freeglut.h>
+#include "render/GL.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
