@@ -48,4 +48,8 @@ public:
     float blood = 30.0f;
     int eggsFound = 0;
     bool bitten = false;
+    // Culling: distance along the view direction (positive in front), and whether the object
+    // stands between the camera and the player this frame (drawn see-through).
+    float depth = 0.0f;
+    bool viewBlocking = false;
 };
