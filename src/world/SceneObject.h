@@ -52,4 +52,8 @@ public:
     // stands between the camera and the player this frame (drawn see-through).
     float depth = 0.0f;
     bool viewBlocking = false;
+    // Player movement: flight throttle 0 to 1, and 1 while walking or 4 while flying (read by
+    // the creatures).
+    float throttle = 0.0f;
+    int moveState = 0;
 };
