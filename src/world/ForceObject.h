@@ -1,0 +1,19 @@
+// A scene object of kind Force ("PSO"): its force box pushes or pulls the player.
+#pragma once
+
+#include "render/Vector3.h"
+#include "world/SceneObject.h"
+
+class ForceObject : public SceneObject {
+public:
+    ForceObject() { isForceObject = true; }
+
+    Vector3 pushDirection;  // unit length, or zero
+    float pushStrength = 0.0f;
+    // Corners of the force box relative to `position`; in the world the box spans
+    // position + boxMin to position + boxMax.
+    Vector3 boxMax;
+    Vector3 boxMin;
+    float gravityRadius = 0.0f;
+    int pushForce = 0;  // force type
+};
