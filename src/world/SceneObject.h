@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "assets/AnimationState.h"
+#include "assets/ObjectMotion.h"
+#include "assets/SoundEmitter.h"
 #include "render/Vector3.h"
 
 class Texture;
@@ -48,6 +51,24 @@ public:
     float blood = 30.0f;
     int eggsFound = 0;
     bool bitten = false;
+    SoundEmitter sounds;  // numbered in SOUND= order
+    // Playback of the model's animation sets: this object's own copy and position.
+    AnimationState animation;
+    // Drawing (assets/ModelDrawing.h).
+    bool showBoundingBox = false;  // draw the debug box
+    bool materialList = false;     // apply the material through the model's display list
+    unsigned int boxList = 0;      // compiled bounding box, the visibility-query proxy
+    bool movedThisFrame = false;   // the path step ran in this draw
+    ObjectPath path;
+
+    // Follows `count` waypoints at `speed` units per second (creatures, editor).
+    void SetPath(const Vector3* waypoints, int count, float speed, bool loop) {
+        path.Set(waypoints, count, speed, loop);
+    }
+    void StopPath() { path.Stop(); }
+    void StopSpin() { spinning = false; }
+    // Horizontal unit direction the object looks in, from its angle about y.
+    Vector3 FacingDirection() const { return ::FacingDirection(angles[1]); }
     // Culling: distance along the view direction (positive in front), and whether the object
     // stands between the camera and the player this frame (drawn see-through).
     float depth = 0.0f;

@@ -1,0 +1,72 @@
+// The indexed mesh of an MD2 model for the vertex-array and buffer-object drawing paths: one
+// mesh vertex per distinct (MD2 vertex, texture coordinate) pair, with the current pose.
+// Building and posing are plain C++; only the buffer functions need a GL context.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "assets/MD2File.h"
+
+class MD2Mesh {
+public:
+    MD2Mesh() = default;
+    ~MD2Mesh();
+    MD2Mesh(const MD2Mesh&) = delete;
+    MD2Mesh& operator=(const MD2Mesh&) = delete;
+
+    // Builds the mesh from a decoded file (which must outlive the mesh). Mesh vertices appear in
+    // the order their first corner appears, triangle by triangle, corner by corner; positions and
+    // normals start at frame 0. Expected time is linear in the corner count (a hash keyed by the
+    // source vertex and the exact texture coordinate bits).
+    void Build(const MD2File& file, bool isStatic);
+
+    // Poses every mesh vertex at frame a × (1 − blend) + frame b × blend, normals likewise (not
+    // renormalised). Frame numbers outside the model are clamped into it. Asking again for the
+    // pose the mesh already holds costs nothing; with `upload` a pose the buffers do not hold yet
+    // goes into the position and normal buffers, when they exist.
+    void SetPose(int frameA, int frameB, double blend, bool upload);
+
+    // Buffer objects (GL context needed): texture coordinates, normals, positions, indices.
+    // CreateBuffers does nothing when they exist; DeleteBuffers nothing when they do not.
+    void CreateBuffers();
+    void DeleteBuffers();
+    bool HasBuffers() const { return buffersCreated; }
+    // Buffer names in the order texture coordinates, positions, normals, indices.
+    const unsigned int* BufferNames() const { return bufferNames; }
+
+    // Static meshes (world geometry) use static instead of stream buffers for their pose.
+    void SetStatic(bool staticMesh) { isStatic = staticMesh; }
+
+    bool IsBuilt() const { return built; }
+    int VertexCount() const { return static_cast<int>(sourceVertices.size()); }
+    int IndexCount() const { return static_cast<int>(indices.size()); }
+
+    std::vector<int> sourceVertices;      // MD2 vertex each mesh vertex was made from
+    std::vector<float> positions;         // 3 per mesh vertex, the current pose
+    std::vector<float> texCoords;         // 2 per mesh vertex: s / skin width, t / skin height
+    std::vector<float> normals;           // 3 per mesh vertex, the current pose
+    std::vector<std::uint32_t> indices;   // 3 per triangle
+
+private:
+    void Upload();
+
+    const MD2File* file = nullptr;
+    bool isStatic = false;
+    bool built = false;
+    bool buffersCreated = false;
+    bool buffersHoldPose = false;  // the position and normal buffers match the arrays
+    unsigned int bufferNames[4] = {0, 0, 0, 0};
+    // Pose the arrays hold: frames and blend.
+    int poseA = 0;
+    int poseB = 0;
+    double poseBlend = 0.0;
+};
+
+// Interpolated position and normal of one MD2 vertex, shared by all drawing paths so that they
+// produce the same numbers.
+inline Vector3 Blend(const Vector3& a, const Vector3& b, double blend) {
+    const float keep = static_cast<float>(1.0 - blend);
+    const float take = static_cast<float>(blend);
+    return a * keep + b * take;
+}
