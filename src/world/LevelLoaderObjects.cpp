@@ -137,6 +137,17 @@ SceneObject* LevelLoader::BuildObject(ModelInfo& record) {
         object->spinRates = record.rotation;
         object->spinning = true;
     }
+    if (latestModel != nullptr) object->animation.CopySets(latestModel->AnimationSets());
+    if (record.animationGiven) {
+        object->animation.StartSet(record.animation, record.loopAnimation);
+        if (record.nextAnimationGiven) {
+            object->animation.QueueNextSet(record.nextAnimation, record.loopNextAnimation);
+        }
+    }
+
+    for (std::size_t i = 0; i < record.soundFiles.size() && i < record.soundNames.size(); ++i) {
+        object->sounds.AddSound(record.soundFiles[i], record.soundNames[i]);
+    }
 
     if (record.reflectionGiven) {
         object->reflection.on = true;

@@ -5,6 +5,7 @@
 #include "assets/Texture.h"
 #include "world/ForceObject.h"
 #include "world/LevelFileFormat.h"
+#include "world/NewMapNames.h"
 #include "world/SafeFileWrite.h"
 
 namespace {
@@ -48,4 +49,9 @@ bool LevelLoader::SaveLevel() {
         return false;
     }
     return true;
+}
+
+bool LevelLoader::SaveAsNewMap(int missionCount) {
+    SetLevelFileName(NewMapNamesFor(missionCount).levelFile);
+    return SaveLevel();
 }

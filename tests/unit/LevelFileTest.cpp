@@ -142,6 +142,15 @@ TEST_F(LevelSave, WritesToTheLevelFileOrToNewMapZero) {
     }
 }
 
+TEST_F(LevelSave, SaveAsNewMapWritesTheNextNumberedLevel) {
+    std::filesystem::create_directories("Data/Level");
+    loader.SetLevelFileName("Data/Level/original.txt");
+    ASSERT_TRUE(loader.SaveAsNewMap(3));
+    EXPECT_EQ(loader.LevelFileName(), "Data/Level/newmap_4.txt");
+    EXPECT_THAT(scratch.ReadFile("Data/Level/newmap_4.txt"), HasSubstr("POSITION=1,2,3\n"));
+    EXPECT_FALSE(std::filesystem::exists("Data/Level/original.txt"));
+}
+
 TEST_F(LevelSave, UnwritableFileIsReportedAndReturnsFalse) {
     loader.SetLevelFileName("no/such/dir/level.txt");
     testing::internal::CaptureStdout();

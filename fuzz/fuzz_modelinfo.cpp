@@ -1,0 +1,47 @@
+// Feeds arbitrary bytes to the model-info reader: the bytes are the ".ini" file of a model
+// that two level blocks name, so the second use goes through the model-info cache.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include <unistd.h>
+
+#include "world/LevelLoader.h"
+
+namespace {
+
+void EnterScratchDirectory() {
+    static const bool entered = [] {
+        const auto directory = std::filesystem::temp_directory_path() /
+                               ("zumbrel-fuzz-modelinfo-" + std::to_string(getpid()));
+        std::filesystem::create_directories(directory);
+        std::filesystem::current_path(directory);
+        std::cout.setstate(std::ios::badbit);  // the reader's console lines are noise here
+        return true;
+    }();
+    (void)entered;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    EnterScratchDirectory();
+    {
+        std::ofstream info("f.md2.ini", std::ios::binary | std::ios::trunc);
+        info.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    LevelLoader loader;
+    loader.Reset(nullptr);
+    for (int block = 0; block < 2; ++block) {
+        loader.ProcessLine("START", ListKind::Level);
+        loader.ProcessLine("MODEL=f.md2", ListKind::Level);
+        loader.ProcessLine("POSITION=1,2,3", ListKind::Level);
+        loader.ProcessLine("FX_REFLECTION", ListKind::Level);
+        loader.ProcessLine("END", ListKind::Level);
+    }
+    if (loader.levelRecords.size() != 2) std::abort();  // every START ... END block counts
+    return 0;
+}
