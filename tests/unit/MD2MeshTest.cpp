@@ -1,0 +1,150 @@
+// The indexed mesh: de-duplication must give exactly what a plain linear search gives, and
+// poses mix two key frames.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "assets/MD2Loader.h"
+#include "assets/MD2Normals.h"
+#include "support/MD2TestModels.h"
+
+namespace {
+// The straightforward reference: for each corner, search every mesh vertex made so far.
+struct ReferenceMesh {
+    std::vector<int> sources;
+    std::vector<float> texCoords;
+    std::vector<std::uint32_t> indices;
+};
+
+ReferenceMesh LinearSearchMesh(const MD2File& file) {
+    ReferenceMesh mesh;
+    for (const MD2Triangle& triangle : file.triangles) {
+        for (int corner = 0; corner < 3; ++corner) {
+            const int v = triangle.vertex[corner];
+            const MD2TexCoord& st = file.texCoords[triangle.st[corner]];
+            const float u = static_cast<float>(st.s) / static_cast<float>(file.header.skinWidth);
+            const float w = static_cast<float>(st.t) / static_cast<float>(file.header.skinHeight);
+            std::size_t found = mesh.sources.size();
+            for (std::size_t i = 0; i < mesh.sources.size(); ++i) {
+                if (mesh.sources[i] == v && mesh.texCoords[2 * i] == u &&
+                    mesh.texCoords[2 * i + 1] == w) {
+                    found = i;
+                    break;
+                }
+            }
+            if (found == mesh.sources.size()) {
+                mesh.sources.push_back(v);
+                mesh.texCoords.push_back(u);
+                mesh.texCoords.push_back(w);
+            }
+            mesh.indices.push_back(static_cast<std::uint32_t>(found));
+        }
+    }
+    return mesh;
+}
+
+// Random triangles over few vertices and texture coordinates, some coordinates repeated under
+// other indices, so that many corners share mesh vertices and many do not.
+MD2Description RandomModel(unsigned seed, int vertices, int triangles) {
+    std::mt19937 random(seed);
+    MD2Description model;
+    model.skinWidth = 100;  // not a power of two: u and w are inexact fractions
+    model.skinHeight = 37;
+    for (int i = 0; i < 40; ++i) {
+        model.texCoords.push_back({static_cast<std::int16_t>(random() % 6),
+                                   static_cast<std::int16_t>(random() % 6)});
+    }
+    for (int i = 0; i < triangles; ++i) {
+        MD2Triangle triangle;
+        for (int corner = 0; corner < 3; ++corner) {
+            triangle.vertex[corner] = static_cast<std::uint16_t>(random() % vertices);
+            triangle.st[corner] = static_cast<std::uint16_t>(random() % 40);
+        }
+        model.triangles.push_back(triangle);
+    }
+    MD2Description::Frame frame;
+    frame.name = "base001";
+    for (int v = 0; v < vertices; ++v) {
+        frame.vertices.push_back({static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+                                  static_cast<std::uint8_t>(random()),
+                                  static_cast<std::uint8_t>(random() % 162)});
+    }
+    model.frames.push_back(frame);
+    return model;
+}
+
+void LoadInto(MD2Loader& model, const MD2Description& description) {
+    const std::string bytes = WriteMD2(description);
+    std::string error;
+    model.SetDrawMode(1);
+    ASSERT_TRUE(model.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                     bytes.size(), error))
+        << error;
+}
+}  // namespace
+
+TEST(MD2Mesh, DeduplicationEqualsTheLinearSearch) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        MD2Loader model;
+        LoadInto(model, RandomModel(seed, 30, 700));
+        const MD2Mesh& mesh = model.Mesh();
+        const ReferenceMesh reference = LinearSearchMesh(model.File());
+        ASSERT_GT(reference.sources.size(), 100u);
+        ASSERT_LT(reference.sources.size(), reference.indices.size() / 2);
+        EXPECT_EQ(mesh.sourceVertices, reference.sources) << seed;
+        EXPECT_EQ(mesh.texCoords, reference.texCoords) << seed;
+        EXPECT_EQ(mesh.indices, reference.indices) << seed;
+        EXPECT_EQ(mesh.VertexCount() * 3, static_cast<int>(mesh.positions.size()));
+        // Positions and normals start at frame 0.
+        const Vector3* frame = model.Frame(0);
+        for (int i = 0; i < mesh.VertexCount(); ++i) {
+            const Vector3& v = frame[mesh.sourceVertices[static_cast<std::size_t>(i)]];
+            EXPECT_EQ(mesh.positions[3 * i + 1], v.y);
+            EXPECT_EQ(mesh.normals[3 * i + 2], MD2Normal(v.extra).z);
+        }
+    }
+}
+
+TEST(MD2Mesh, SharesAVertexOnlyWithTheSameTextureCoordinate) {
+    // The square's two triangles share vertices 0 and 2 with the same coordinates.
+    MD2Loader shared;
+    LoadInto(shared, md2test::Square({"a001"}));
+    EXPECT_EQ(shared.Mesh().VertexCount(), 4);
+    EXPECT_EQ(shared.Mesh().indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
+
+    // Give the second triangle's corner on vertex 2 a coordinate of its own.
+    MD2Description split = md2test::Square({"a001"});
+    split.texCoords.push_back({32, 32});
+    split.triangles[1].st[1] = 4;
+    MD2Loader separate;
+    LoadInto(separate, split);
+    EXPECT_EQ(separate.Mesh().VertexCount(), 5);
+    EXPECT_EQ(separate.Mesh().indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 3, 4}));
+    EXPECT_EQ(separate.Mesh().sourceVertices, (std::vector<int>{0, 1, 2, 2, 3}));
+    EXPECT_FLOAT_EQ(separate.Mesh().texCoords[6], 0.5f);
+}
+
+TEST(MD2Mesh, PosesMixTwoFramesWithoutRenormalisingNormals) {
+    MD2Description description = md2test::Square({"a001", "a002", "a003"}, 2.0f);
+    description.frames[1].vertices[0][3] = static_cast<std::uint8_t>(md2test::NearestNormal(0, 1, 0));
+    MD2Loader model;
+    LoadInto(model, description);
+    MD2Mesh& mesh = model.Mesh();
+
+    mesh.SetPose(0, 1, 0.25, false);
+    // Mesh vertex 0 is MD2 vertex 0: MD2 y is -1 at frame 0 and +1 at frame 1.
+    EXPECT_FLOAT_EQ(mesh.positions[1], -1.0f * 0.75f + 1.0f * 0.25f);
+    const Vector3 a = MD2Normal(model.Frame(0)[0].extra);
+    const Vector3 b = MD2Normal(model.Frame(1)[0].extra);
+    const Vector3 mixed = a * 0.75f + b * 0.25f;
+    EXPECT_FLOAT_EQ(mesh.normals[0], mixed.x);
+    EXPECT_FLOAT_EQ(mesh.normals[1], mixed.y);
+    EXPECT_LT(mixed.Length(), 0.99f);
+
+    mesh.SetPose(2, 99, 0.0, false);  // a frame past the model is clamped to the last
+    EXPECT_FLOAT_EQ(mesh.positions[1], 3.0f);
+    mesh.SetPose(2, 99, 1.0, false);
+    EXPECT_FLOAT_EQ(mesh.positions[1], 3.0f);
+    mesh.SetPose(-4, 0, 0.0, false);
+    EXPECT_FLOAT_EQ(mesh.positions[1], -1.0f);
+}
