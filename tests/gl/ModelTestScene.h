@@ -41,8 +41,9 @@ void WriteImage(const std::string& path, int width, int height, int bitsPerPixel
     FreeImage_Unload(image);
 }
 
-// Clears to black and looks down −z from the origin with a 60° field of view; depth test on,
-// lighting and culling off.
+// Clears to black and looks down −z from the origin with a 60° field of view, in the game's
+// fixed state (clockwise front faces, depth test with GL_LEQUAL, normals normalised), with
+// lighting, culling, blending and texturing off, whatever earlier tests left behind.
 inline void BeginFrame() {
     glViewport(0, 0, 640, 480);
     glMatrixMode(GL_PROJECTION);
@@ -51,11 +52,23 @@ inline void BeginFrame() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_NORMALIZE);
+    glShadeModel(GL_SMOOTH);
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_RECTANGLE_ARB);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 // A model loaded from a file in the current (scratch) directory, in the given draw mode.

@@ -25,19 +25,20 @@ inline int NearestNormal(float x, float y, float z) {
 }
 
 // A square of side 2 facing the viewer once drawn (world x and y in [-1, 1] at frame 0, normal
-// +z), in MD2 axes: world x = MD2 y, world y = MD2 z. Frame f is shifted by f × `step` along
+// +z; vertices 0-3 at the corners (-1, -1), (1, -1), (1, 1), (-1, 1)), in MD2 axes: world x = MD2 y, world y = MD2 z. Frame f is shifted by f × `step` along
 // world x, so frames can be told apart by where they land. Texture coordinates span the skin.
 inline MD2Description Square(const std::vector<std::string>& frameNames, float step = 0.0f) {
     MD2Description model;
     model.skinWidth = 64;
     model.skinHeight = 64;
     model.texCoords = {{0, 0}, {64, 0}, {64, 64}, {0, 64}};
+    // Clockwise seen from the front, as MD2 models are wound and the game's front faces are.
     MD2Triangle first;
-    first.vertex[0] = 0; first.vertex[1] = 1; first.vertex[2] = 2;
-    first.st[0] = 0; first.st[1] = 1; first.st[2] = 2;
+    first.vertex[0] = 0; first.vertex[1] = 3; first.vertex[2] = 2;
+    first.st[0] = 0; first.st[1] = 3; first.st[2] = 2;
     MD2Triangle second;
-    second.vertex[0] = 0; second.vertex[1] = 2; second.vertex[2] = 3;
-    second.st[0] = 0; second.st[1] = 2; second.st[2] = 3;
+    second.vertex[0] = 0; second.vertex[1] = 2; second.vertex[2] = 1;
+    second.st[0] = 0; second.st[1] = 2; second.st[2] = 1;
     model.triangles = {first, second};
     const auto normal = static_cast<std::uint8_t>(NearestNormal(1.0f, 0.0f, 0.0f));
     for (std::size_t f = 0; f < frameNames.size(); ++f) {

@@ -41,7 +41,7 @@ TEST(MD2File, DecodesTexCoordsTrianglesAndFramesWithNormalIndices) {
     EXPECT_EQ(file.texCoords[2].s, 64);
     ASSERT_EQ(file.triangles.size(), 2u);
     EXPECT_EQ(file.triangles[1].vertex[1], 2);
-    EXPECT_EQ(file.triangles[1].st[2], 3);
+    EXPECT_EQ(file.triangles[1].st[2], 1);
     ASSERT_EQ(file.frameNames.size(), 2u);
     EXPECT_EQ(file.frameNames[1], "walk002");
     const Vector3& v = file.Frame(1)[2];

@@ -111,6 +111,7 @@ TEST(MD2Mesh, SharesAVertexOnlyWithTheSameTextureCoordinate) {
     LoadInto(shared, md2test::Square({"a001"}));
     EXPECT_EQ(shared.Mesh().VertexCount(), 4);
     EXPECT_EQ(shared.Mesh().indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(shared.Mesh().sourceVertices, (std::vector<int>{0, 3, 2, 1}));
 
     // Give the second triangle's corner on vertex 2 a coordinate of its own.
     MD2Description split = md2test::Square({"a001"});
@@ -120,7 +121,7 @@ TEST(MD2Mesh, SharesAVertexOnlyWithTheSameTextureCoordinate) {
     LoadInto(separate, split);
     EXPECT_EQ(separate.Mesh().VertexCount(), 5);
     EXPECT_EQ(separate.Mesh().indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 3, 4}));
-    EXPECT_EQ(separate.Mesh().sourceVertices, (std::vector<int>{0, 1, 2, 2, 3}));
+    EXPECT_EQ(separate.Mesh().sourceVertices, (std::vector<int>{0, 3, 2, 2, 1}));
     EXPECT_FLOAT_EQ(separate.Mesh().texCoords[6], 0.5f);
 }
 
