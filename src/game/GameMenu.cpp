@@ -15,6 +15,7 @@ void GameMenu::Init(Camera* newCamera, Controls* newControls, Menu* newEditorMen
     controls = newControls;
     editorMenu = newEditorMenu;
     listHalfWindow = 2;
+    missions.LoadMissions();
 }
 
 void GameMenu::RunFrame() {
@@ -25,16 +26,16 @@ void GameMenu::RunFrame() {
     if (selectRequested && !inSubMenu) ApplySelection();
 
     switch (state) {
-        case 1:
-        case 2:
-        case 3: RunMissionList(); break;
-        case 4: RunCredits(); break;
+        case 1: DrawCampaignList(); break;
+        case 2: DrawLoadList(); break;
+        case 3: DrawEditorList(); break;
+        case 4: DrawCredits(); break;
         case 5: std::exit(0);
         case 6:
             RunLevel();
             levelFrameSeen = true;
             break;
-        default: RunMainMenu(); break;
+        default: DrawMainMenu(); break;
     }
 }
 
@@ -99,34 +100,14 @@ void GameMenu::SetState(int newState) {
 void GameMenu::UnloadLevel() {
     // Each level-bound owner (sounds, objects, models, textures, lights, effects, collision)
     // releases its part here, in the order they were built up.
+    missions.ClearSelectionLists();
+    missions.Logic().ResetObjectives();
 }
 
-void GameMenu::RunMainMenu() {
-    if (screenReady) return;
-    state = 0;
-    selectedItem = 1;
-    itemCount = 5;
-    screenReady = true;
-}
-
-void GameMenu::RunCredits() {
-    if (screenReady) return;
-    state = 4;
-    selectedItem = 0;
-    itemCount = 0;
-    screenReady = true;
-}
-
-void GameMenu::RunMissionList() {
-    if (!screenReady) {
-        selectedItem = 1;
-        itemCount = 0;
-        inSubMenu = true;
-        screenReady = true;
-    }
-    if (!selectRequested) return;
-    ApplySelection();
-    if (subMenuChoice == 0) SetState(0);
+const MissionRecord* GameMenu::CurrentMissionRecord() const {
+    const std::vector<MissionRecord>& list = missions.Missions();
+    if (currentMission < 0 || currentMission >= static_cast<int>(list.size())) return nullptr;
+    return &list[currentMission];
 }
 
 void GameMenu::RunLevel() {}

@@ -12,6 +12,7 @@
 #include "app/PerfCounter.h"
 #include "game/Menu.h"
 #include "render/Vector3.h"
+#include "world/Mission.h"
 
 class Camera;
 class Controls;
@@ -20,7 +21,7 @@ class GameMenu {
 public:
     GameMenu();
 
-    // Called once after the GL context exists.
+    // Called once after the GL context exists; loads the mission list.
     void Init(Camera* camera, Controls* controls, Menu* editorMenu);
 
     // One display frame: measures game time, applies a pending selection, runs the screen.
@@ -52,14 +53,60 @@ public:
     // The HUD's timed message line; option toggles confirm themselves here.
     Menu& Messages() { return messages; }
 
+    // Screens. Each sets itself up in its first frame (`screenReady` false). RunFrame runs
+    // the menu screens; the in-game frame runs the loading screen and the overlays. The
+    // lists and the overlays act on Select themselves (Select while they are up goes to
+    // `subMenuChoice`); the main menu and the credits leave it to RunFrame.
+    void DrawMainMenu();
+    void DrawCampaignList();
+    void DrawLoadList();
+    void DrawEditorList();
+    void DrawCredits();
+    // The white loading screen with a bar growing with `loadProgress`.
+    void DrawLoadingScreen();
+    // Dark overlays over the running level.
+    void DrawBriefing();
+    void DrawPauseOverlay();
+    void DrawGameOverOverlay();
+    // Its first frame moves `currentMission` on to the successor, unlocking it if needed.
+    void DrawLevelDoneOverlay();
+
+    Mission& Missions() { return missions; }
+    // Index into Missions().Missions() of the chosen mission; -1 before any choice.
+    int CurrentMission() const { return currentMission; }
+    // The chosen mission (its level file and light setting feed the in-game frame), or null.
+    const MissionRecord* CurrentMissionRecord() const;
+    float LoadProgress() const { return loadProgress; }
+    void SetLoadProgress(float fraction) { loadProgress = fraction; }
+    bool BriefingActive() const { return briefingActive; }
+    bool HasNextLevel() const { return hasNextLevel; }
+    bool GameOverShown() const { return gameOverShown; }
+    bool LevelDoneShown() const { return levelDoneShown; }
+
     static constexpr const char* kDefaultLevelFile = "Data/Level/newmap.txt";
 
 private:
-    // Screens: each sets itself up in its first frame (`screenReady` false).
-    void RunMainMenu();
-    void RunCredits();
-    void RunMissionList();
     void RunLevel();
+
+    // A white screen's first frame: cursor, item range, white clear colour, `screenReady`.
+    void SetUpWhiteScreen(int firstItem, int items);
+    // Lighting off (remembered in `lightingWasOn`) between these two, attributes saved.
+    void BeginFlatDrawing();
+    void EndFlatDrawing();
+    // Text of `editorMenu` in window coordinates, y down from the top edge.
+    void DrawItem(float x, float y, const std::string& text, const Vector3& colour);
+    void DrawCentredItem(float y, const std::string& text, const Vector3& colour);
+    // The list's visible window of entries, then "MAIN MENU" below the last one drawn.
+    void DrawMissionList(const std::vector<MissionRecord>& entries, const char* referenceText,
+                         bool greyLocked);
+    // Applies a pending Select on a list screen: "MAIN MENU" returns there. Returns the
+    // chosen entry number, or 0 when none was chosen or the cursor was beyond `itemCount`.
+    int TakeListChoice();
+    void StartMission(int missionIndex);
+    // The translucent quad under the overlays' texts.
+    void DrawOverlayQuad(float red, float green, float blue);
+    // Unloads the level and starts loading the (possibly new) current mission again.
+    void ReloadLevel();
 
     bool IsLevelState(int value) const;
     void ResetLevelBookkeeping();
@@ -94,4 +141,9 @@ private:
     double frameSeconds = 0.0;
     double realFrameSeconds = 0.0;
     int listHalfWindow = 2;
+    Mission missions;
+    bool gameOverShown = false;
+    bool levelDoneShown = false;
+    bool hasNextLevel = false;
+    bool briefingActive = false;
 };

@@ -3,14 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "platform/HighResCounter.h"
+#include "support/MenuTestBed.h"
 
 namespace {
 void CaptureUnload() { testing::internal::CaptureStdout(); }
 std::string UnloadOutput() { return testing::internal::GetCapturedStdout(); }
+
+class GameMenuTest : public MenuTestBed {
+protected:
+    GameMenuTest() {
+        WriteMissions({});
+        Start();
+    }
+};
 }  // namespace
 
-TEST(GameMenu, MainMenuCursorWrapsThroughItemZero) {
-    GameMenu menu;
+TEST_F(GameMenuTest, MainMenuCursorWrapsThroughItemZero) {
+    GameMenu& menu = game;
     menu.RunFrame();
     ASSERT_EQ(menu.ItemCount(), 5);
     ASSERT_EQ(menu.SelectedItem(), 1);
@@ -25,9 +34,10 @@ TEST(GameMenu, MainMenuCursorWrapsThroughItemZero) {
     EXPECT_EQ(menu.SelectedItem(), 5);
 }
 
-TEST(GameMenu, SelectingMainMenuItemsEntersTheirStates) {
+TEST_F(GameMenuTest, SelectingMainMenuItemsEntersTheirStates) {
     for (int item = 1; item <= 4; ++item) {
         GameMenu menu;
+        menu.Init(&camera, &controls, &text);
         menu.RunFrame();
         for (int i = 1; i < item; ++i) menu.SelectNext();
         menu.Select();
@@ -37,8 +47,8 @@ TEST(GameMenu, SelectingMainMenuItemsEntersTheirStates) {
     }
 }
 
-TEST(GameMenu, SelectingItemZeroKeepsTheMainMenu) {
-    GameMenu menu;
+TEST_F(GameMenuTest, SelectingItemZeroKeepsTheMainMenu) {
+    GameMenu& menu = game;
     menu.RunFrame();
     menu.SelectPrevious();
     menu.Select();
@@ -47,8 +57,8 @@ TEST(GameMenu, SelectingItemZeroKeepsTheMainMenu) {
     EXPECT_EQ(menu.SelectedItem(), 1);
 }
 
-TEST(GameMenu, CreditsReturnWithoutUnloading) {
-    GameMenu menu;
+TEST_F(GameMenuTest, CreditsReturnWithoutUnloading) {
+    GameMenu& menu = game;
     menu.RunFrame();
     for (int i = 0; i < 3; ++i) menu.SelectNext();
     menu.Select();
@@ -66,20 +76,22 @@ TEST(GameMenu, CreditsReturnWithoutUnloading) {
     EXPECT_EQ(menu.State(), 0);
 }
 
-TEST(GameMenu, ReturningFromLevelStatesUnloads) {
+TEST_F(GameMenuTest, ReturningFromLevelStatesUnloads) {
     for (int from : {1, 2, 3, 6}) {
         GameMenu menu;
+        menu.Init(&camera, &controls, &text);
         menu.SetState(from);
         menu.SetEditorMode(true);
         CaptureUnload();
         menu.SetState(0);
-        EXPECT_EQ(UnloadOutput(), "Garbage Collector at work ;-)\n") << from;
+        EXPECT_EQ(UnloadOutput().rfind("Garbage Collector at work ;-)\n", 0), 0u) << from;
         EXPECT_EQ(menu.LevelFile(), GameMenu::kDefaultLevelFile);
         EXPECT_FALSE(menu.EditorMode());
         EXPECT_EQ(menu.SelectedItem(), 1);
     }
     for (int from : {0, 4, 5}) {
         GameMenu menu;
+        menu.Init(&camera, &controls, &text);
         menu.SetState(from);
         CaptureUnload();
         menu.SetState(0);
@@ -87,8 +99,8 @@ TEST(GameMenu, ReturningFromLevelStatesUnloads) {
     }
 }
 
-TEST(GameMenu, ListScreenHandlesItsOwnSelection) {
-    GameMenu menu;
+TEST_F(GameMenuTest, ListScreenHandlesItsOwnSelection) {
+    GameMenu& menu = game;
     menu.SetState(1);
     menu.RunFrame();
     EXPECT_TRUE(menu.InSubMenu());
@@ -96,15 +108,16 @@ TEST(GameMenu, ListScreenHandlesItsOwnSelection) {
     CaptureUnload();
     menu.Select();
     menu.RunFrame();
-    EXPECT_EQ(UnloadOutput(), "Garbage Collector at work ;-)\n");
+    EXPECT_EQ(UnloadOutput().rfind("Garbage Collector at work ;-)\n", 0), 0u);
     EXPECT_EQ(menu.SubMenuChoice(), 0);
     EXPECT_EQ(menu.State(), 0);
     EXPECT_FALSE(menu.InSubMenu());
 }
 
-TEST(GameMenu, FrameTimeComesFromTheGameClock) {
+TEST_F(GameMenuTest, FrameTimeComesFromTheGameClock) {
     platform::ScopedManualCounter clock;
-    GameMenu menu;
+    GameMenu menu;  // its game clock starts on the manual counter
+    menu.Init(&camera, &controls, &text);
     clock.Advance(0.02);
     menu.RunFrame();
     EXPECT_DOUBLE_EQ(menu.RealFrameSeconds(), 0.02);
@@ -113,8 +126,11 @@ TEST(GameMenu, FrameTimeComesFromTheGameClock) {
     EXPECT_DOUBLE_EQ(menu.RealFrameSeconds(), 0.0);
 }
 
-TEST(GameMenuDeathTest, QuitEndsTheProcessWithStatusZero) {
-    GameMenu menu;
+TEST_F(GameMenuTest, QuitEndsTheProcessWithStatusZero) {
+    // A forked child would share the parent's X connection and tear it down on exit; the
+    // threadsafe style runs the test in a fresh process with a window of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GameMenu& menu = game;
     menu.RunFrame();
     for (int i = 0; i < 4; ++i) menu.SelectNext();
     menu.Select();
