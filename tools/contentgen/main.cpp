@@ -1,0 +1,27 @@
+// zumbrel_contentgen OUTPUT_DIR: writes every model, texture and sound of the game under
+// OUTPUT_DIR/Data. The same program always writes the same bytes.
+#include <cstdio>
+#include <exception>
+
+#include "Models.h"
+#include "OutputTree.h"
+#include "Sounds.h"
+#include "Textures.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+        return 2;
+    }
+    try {
+        contentgen::OutputTree out(argv[1]);
+        contentgen::WriteTextures(out);
+        contentgen::WriteSounds(out);
+        contentgen::WriteModels(out);
+        std::printf("contentgen: %zu files in %s/Data\n", out.Written().size(), argv[1]);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "contentgen: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
