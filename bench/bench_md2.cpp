@@ -1,0 +1,231 @@
+// MD2 loading against Assimp's MD2 importer on the same generated files, a plain copy of the
+// decoded bytes as the physical limit, and pose interpolation per vertex against a copy.
+//
+//   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release && cmake --build build-bench --target bench_md2
+//   build-bench/bench/bench_md2            (pairs BM_Md2Load/<file>, BM_AssimpMd2Load/<file>)
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "assets/MD2Loader.h"
+#include "assets/MD2Writer.h"
+
+namespace {
+struct BenchFile {
+    std::string name;
+    int triangles;  // approximate: a grid with two triangles per cell
+    int frames;
+    std::string path;
+};
+
+// A wavy grid of (columns + 1) × (rows + 1) vertices, one texture coordinate per vertex and a
+// seam column with a second coordinate, animated over `frames` key frames in sets of 20.
+MD2Description GridModel(int triangles, int frames) {
+    const int columns = static_cast<int>(std::sqrt(triangles / 2.0)) + 1;
+    const int rows = std::max(1, triangles / (2 * columns));
+    MD2Description model;
+    model.skinWidth = 256;
+    model.skinHeight = 256;
+    const int vertexColumns = columns + 1;
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= columns; ++i)
+            model.texCoords.push_back({static_cast<std::int16_t>(i * 256 / columns),
+                                       static_cast<std::int16_t>(j * 256 / rows)});
+    const int seamBase = static_cast<int>(model.texCoords.size());
+    for (int j = 0; j <= rows; ++j)
+        model.texCoords.push_back({static_cast<std::int16_t>(300), static_cast<std::int16_t>(j)});
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < columns; ++i) {
+            const int a = j * vertexColumns + i;
+            const int b = a + 1;
+            const int c = a + vertexColumns;
+            const int d = c + 1;
+            // The first column uses the seam coordinates: its vertices get two mesh vertices.
+            const int sa = i == 0 ? seamBase + j : a;
+            const int sc = i == 0 ? seamBase + j + 1 : c;
+            MD2Triangle first;
+            const int firstV[3] = {a, c, b}, firstS[3] = {sa, sc, b};
+            MD2Triangle second;
+            const int secondV[3] = {b, c, d}, secondS[3] = {b, sc, d};
+            for (int k = 0; k < 3; ++k) {
+                first.vertex[k] = static_cast<std::uint16_t>(firstV[k]);
+                first.st[k] = static_cast<std::uint16_t>(firstS[k]);
+                second.vertex[k] = static_cast<std::uint16_t>(secondV[k]);
+                second.st[k] = static_cast<std::uint16_t>(secondS[k]);
+            }
+            model.triangles.push_back(first);
+            model.triangles.push_back(second);
+        }
+    }
+    const int vertexCount = vertexColumns * (rows + 1);
+    for (int f = 0; f < frames; ++f) {
+        MD2Description::Frame frame;
+        char name[16];
+        std::snprintf(name, sizeof name, "set%d%03d", f / 20, f % 20 + 1);
+        frame.name = name;
+        frame.scale[0] = frame.scale[1] = frame.scale[2] = 0.1f;
+        frame.translate[2] = -12.0f;
+        for (int v = 0; v < vertexCount; ++v) {
+            const int i = v % vertexColumns;
+            const int j = v / vertexColumns;
+            const double wave = std::sin(0.3 * i + 0.2 * j + 0.1 * f);
+            frame.vertices.push_back({static_cast<std::uint8_t>(i * 255 / columns),
+                                      static_cast<std::uint8_t>(j * 255 / rows),
+                                      static_cast<std::uint8_t>(128 + 100 * wave),
+                                      static_cast<std::uint8_t>((i + j + f) % 162)});
+        }
+        model.frames.push_back(frame);
+    }
+    model.glCommands = {0};  // Assimp refuses files whose frames end at the end of the file
+    return model;
+}
+
+std::vector<BenchFile>& Files() {
+    static std::vector<BenchFile> files = {{"anim2000x200", 2000, 200, ""},
+                                           {"tris1000", 1000, 1, ""},
+                                           {"tris10000", 10000, 1, ""},
+                                           {"tris100000", 100000, 1, ""}};
+    return files;
+}
+
+void WriteFiles(const std::filesystem::path& directory) {
+    std::filesystem::create_directories(directory);
+    for (BenchFile& file : Files()) {
+        file.path = (directory / (file.name + ".md2")).string();
+        std::ofstream(file.path, std::ios::binary) << WriteMD2(GridModel(file.triangles, file.frames));
+    }
+}
+
+// Bytes our load produces: decoded key frames, texture coordinates, triangles and the mesh.
+std::size_t DecodedBytes(const MD2Loader& model) {
+    const MD2File& file = model.File();
+    const MD2Mesh& mesh = model.Mesh();
+    return file.vertices.size() * sizeof(Vector3) + file.texCoords.size() * sizeof(MD2TexCoord) +
+           file.triangles.size() * sizeof(MD2Triangle) +
+           mesh.sourceVertices.size() * sizeof(int) +
+           (mesh.positions.size() + mesh.texCoords.size() + mesh.normals.size()) * sizeof(float) +
+           mesh.indices.size() * sizeof(std::uint32_t);
+}
+
+void LoadOurs(const BenchFile& file, MD2Loader& model) {
+    model.SetDrawMode(1);  // no GL context here: the buffer upload is not part of loading
+    if (!model.Load(file.path, false)) std::abort();
+}
+
+void BM_Md2Load(benchmark::State& state, const BenchFile* file) {
+    int meshVertices = 0;
+    for (auto _ : state) {
+        MD2Loader model;
+        LoadOurs(*file, model);
+        meshVertices = model.Mesh().VertexCount();
+        benchmark::DoNotOptimize(model.Mesh().indices.data());
+    }
+    state.counters["triangles"] = static_cast<double>(file->triangles);
+    state.counters["meshVertices"] = meshVertices;
+    state.counters["ns_per_tri_frame"] = benchmark::Counter(
+        static_cast<double>(file->triangles) * file->frames,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Assimp reads one key frame per import: every key frame is a full import.
+void BM_AssimpMd2Load(benchmark::State& state, const BenchFile* file) {
+    int meshVertices = 0;
+    for (auto _ : state) {
+        for (int frame = 0; frame < file->frames; ++frame) {
+            Assimp::Importer importer;
+            importer.SetPropertyInteger(AI_CONFIG_IMPORT_MD2_KEYFRAME, frame);
+            const aiScene* scene = importer.ReadFile(file->path, aiProcess_JoinIdenticalVertices);
+            if (scene == nullptr || scene->mNumMeshes == 0) {
+                state.SkipWithError(importer.GetErrorString());
+                return;
+            }
+            meshVertices = static_cast<int>(scene->mMeshes[0]->mNumVertices);
+            benchmark::DoNotOptimize(scene->mMeshes[0]->mVertices);
+        }
+    }
+    state.counters["triangles"] = static_cast<double>(file->triangles);
+    state.counters["meshVertices"] = meshVertices;
+    state.counters["ns_per_tri_frame"] = benchmark::Counter(
+        static_cast<double>(file->triangles) * file->frames,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The physical limit: copying as many bytes as our load decodes.
+void BM_Md2DecodedMemcpy(benchmark::State& state, const BenchFile* file) {
+    MD2Loader model;
+    LoadOurs(*file, model);
+    const std::size_t bytes = DecodedBytes(model);
+    std::vector<char> source(bytes, 1);
+    std::vector<char> target(bytes);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// Pose of every mesh vertex between two key frames, per vertex.
+void BM_PoseInterpolation(benchmark::State& state, const BenchFile* file) {
+    MD2Loader model;
+    LoadOurs(*file, model);
+    MD2Mesh& mesh = model.Mesh();
+    double blend = 0.1;
+    for (auto _ : state) {
+        blend = blend > 0.9 ? 0.1 : blend + 0.01;  // a new pose every time
+        mesh.SetPose(3, 4, blend, false);
+        benchmark::DoNotOptimize(mesh.positions.data());
+    }
+    state.SetItemsProcessed(state.iterations() * mesh.VertexCount());
+}
+
+// The same bytes (positions and normals) copied instead of computed.
+void BM_PoseMemcpy(benchmark::State& state, const BenchFile* file) {
+    MD2Loader model;
+    LoadOurs(*file, model);
+    MD2Mesh& mesh = model.Mesh();
+    const std::vector<float> positions = mesh.positions;
+    const std::vector<float> normals = mesh.normals;
+    for (auto _ : state) {
+        std::memcpy(mesh.positions.data(), positions.data(), positions.size() * sizeof(float));
+        std::memcpy(mesh.normals.data(), normals.data(), normals.size() * sizeof(float));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * mesh.VertexCount());
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto directory = std::filesystem::temp_directory_path() / "zumbrel-bench-md2";
+    WriteFiles(directory);
+    for (const BenchFile& file : Files()) {
+        benchmark::RegisterBenchmark(("BM_Md2Load/" + file.name).c_str(), BM_Md2Load, &file)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_AssimpMd2Load/" + file.name).c_str(), BM_AssimpMd2Load,
+                                     &file)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_Md2DecodedMemcpy/" + file.name).c_str(),
+                                     BM_Md2DecodedMemcpy, &file)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    for (const BenchFile& file : Files()) {
+        if (file.name != "anim2000x200" && file.name != "tris100000") continue;
+        benchmark::RegisterBenchmark(("BM_PoseInterpolation/" + file.name).c_str(),
+                                     BM_PoseInterpolation, &file);
+        benchmark::RegisterBenchmark(("BM_PoseMemcpy/" + file.name).c_str(), BM_PoseMemcpy, &file);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(directory);
+    return 0;
+}
