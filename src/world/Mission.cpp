@@ -2,10 +2,13 @@
 // selection screens show.
 #include "world/Mission.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <locale>
 #include <sstream>
+
+#include "world/ContentText.h"
+#include "world/SafeFileWrite.h"
 
 namespace {
 
@@ -31,36 +34,15 @@ constexpr int kUnlockedStep = 7;
 constexpr int kSavedStep = 8;
 constexpr int kBriefingStep = 9;
 
-bool StartsWith(const std::string& text, const char* prefix) {
-    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
-// Files written on Windows keep a carriage return before each line feed.
-void StripCarriageReturn(std::string& line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-}
-
-// Reads an integer from the start of `text` the way a text stream does ("12abc" gives 12).
+// Reads an integer from the start of `text` the way a text stream does ("12abc" gives 12);
+// false when the text does not start with one, so that the caller can tell 0 from nothing.
 bool ReadInt(const std::string& text, int& value) {
     std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
     int read = 0;
     if (!(stream >> read)) return false;
     value = read;
     return true;
-}
-
-// Splits at every ','; the text after the last comma is an item even when empty.
-std::vector<std::string> SplitItems(const std::string& value) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = value.find(',', start);
-        if (comma == std::string::npos) break;
-        items.push_back(value.substr(start, comma - start));
-        start = comma + 1;
-    }
-    items.push_back(value.substr(start));
-    return items;
 }
 
 std::string MissionBlock(const MissionRecord& record) {
@@ -106,9 +88,12 @@ bool Mission::LoadMissions() {
     }
     bool everyFileRead = true;
     std::string missionFile;
-    while (std::getline(list, missionFile)) {
-        StripCarriageReturn(missionFile);
+    while (ReadContentLine(list, missionFile)) {
         if (missionFile.empty()) continue;
+        if (IsOverlong(missionFile)) {
+            ReportMalformed(missionListFile, "overlong line skipped");
+            continue;
+        }
         std::ifstream file(missionFile);
         if (!file) {
             log.buffer << "Mission: Couldn't open " << missionFile;
@@ -120,9 +105,9 @@ bool Mission::LoadMissions() {
         insideBlock = false;
         chainStep = 1;
         std::string line;
-        while (std::getline(file, line)) {
-            StripCarriageReturn(line);
-            ProcessMissionLine(line, missionFile);
+        while (ReadContentLine(file, line)) {
+            if (IsOverlong(line)) ReportMalformed(missionFile, "overlong line skipped");
+            else ProcessMissionLine(line, missionFile);
         }
         if (insideBlock) {
             ReportMalformed(missionFile, "START without END, mission skipped");
@@ -179,7 +164,7 @@ void Mission::ApplyKey(int step, const std::string& value, const std::string& mi
 }
 
 void Mission::ApplyObjective(const std::string& value, const std::string& missionFile) {
-    const std::vector<std::string> items = SplitItems(value);
+    const std::vector<std::string> items = SplitList(value);
     const std::string& kind = items[0];
     Objectives& goals = currentMission.objectives;
 
@@ -242,28 +227,10 @@ void Mission::ReportMalformed(const std::string& missionFile, const std::string&
 }
 
 bool Mission::ReplaceFile(const std::string& fileName, const std::string& contents) {
-    const std::string temporary = fileName + ".tmp";
-    std::error_code ignored;
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << contents;
-        file.close();
-        if (!file) {
-            std::filesystem::remove(temporary, ignored);
-            log.buffer << "Mission: Couldn't write " << fileName;
-            log.ReportError();
-            return false;
-        }
-    }
-    std::error_code renameError;
-    std::filesystem::rename(temporary, fileName, renameError);
-    if (renameError) {
-        std::filesystem::remove(temporary, ignored);
-        log.buffer << "Mission: Couldn't replace " << fileName << ": " << renameError.message();
-        log.ReportError();
-        return false;
-    }
-    return true;
+    if (WriteFileSafely(fileName, contents)) return true;
+    log.buffer << "Mission: Couldn't write " << fileName;
+    log.ReportError();
+    return false;
 }
 
 bool Mission::WriteMissionList() {

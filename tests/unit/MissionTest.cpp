@@ -86,6 +86,9 @@ TEST(Mission, WrittenRecordReadsBackWithPendingObjectivesReset) {
 
     Mission writer;
     ASSERT_TRUE(writer.WriteMission(record.missionFile, record));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("Data/Mission"),
+                            std::filesystem::directory_iterator()),
+              1);  // no temporary file left beside it
     scratch.WriteFile(Mission::kMissionListFile, record.missionFile);
     Mission reader;
     ASSERT_TRUE(reader.LoadMissions());
@@ -99,7 +102,6 @@ TEST(Mission, WrittenRecordReadsBackWithPendingObjectivesReset) {
     EXPECT_FALSE(read.objectives.biteDone);
     EXPECT_FALSE(read.objectives.bloodDone);
     EXPECT_FALSE(read.objectives.failed);
-    EXPECT_FALSE(std::filesystem::exists(record.missionFile + ".tmp"));
 }
 
 TEST(Mission, MinimalRecordsRoundTripExactly) {
@@ -278,6 +280,18 @@ TEST(Mission, CutOffFileDoesNotSwallowTheNext) {
     EXPECT_THAT(scratch.ReadFile("error.txt"), HasSubstr("a.txt: START without END"));
 }
 
+TEST(Mission, OverlongLinesAreReportedAndSkipped) {
+    ScratchDirectory scratch;
+    WriteMissions(scratch, {{"a.txt", Block("NAME=" + std::string(2000, 'N') + "\nNAME=SHORT\n")}});
+    Mission mission;
+    testing::internal::CaptureStdout();
+    mission.LoadMissions();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(mission.Missions().size(), 1u);
+    EXPECT_EQ(mission.Missions()[0].name, "SHORT");
+    EXPECT_THAT(scratch.ReadFile("error.txt"), HasSubstr("a.txt: overlong line skipped"));
+}
+
 TEST(Mission, MissingListIsReported) {
     ScratchDirectory scratch;
     ComponentLog::errorNumber = 1;
@@ -327,15 +341,18 @@ TEST(Mission, WriteMissionListHasNoTrailingLineBreak) {
     ASSERT_TRUE(mission.WriteMissionList());
     EXPECT_EQ(scratch.ReadFile(Mission::kMissionListFile),
               "Data/Mission/a.txt\nData/Mission/b.txt");
-    EXPECT_FALSE(std::filesystem::exists(std::string(Mission::kMissionListFile) + ".tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("Data/Mission"),
+                            std::filesystem::directory_iterator()),
+              3);  // the list and the two missions, nothing half-written
 }
 
 TEST(Mission, FailedWriteLeavesTheOldFileAndReports) {
     ScratchDirectory scratch;
     ComponentLog::errorNumber = 1;
     scratch.WriteFile("Data/Mission/a.txt", "old contents");
-    // A directory where the temporary file would go makes the write fail.
-    std::filesystem::create_directories("Data/Mission/a.txt.tmp");
+    // A folder in the way of the temporary file (the name the safe writer uses) makes the
+    // write fail before anything is replaced.
+    std::filesystem::create_directories("Data/Mission/a.txt.saving");
     Mission mission;
     MissionRecord record;
     testing::internal::CaptureStdout();
