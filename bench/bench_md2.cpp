@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,7 +160,23 @@ void BM_AssimpMd2Load(benchmark::State& state, const BenchFile* file) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The physical limit: copying as many bytes as our load decodes.
+// Our load without the file and its log: decoding bytes already in memory.
+void BM_Md2Decode(benchmark::State& state, const BenchFile* file) {
+    std::ifstream in(file->path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto _ : state) {
+        MD2Loader model;
+        model.SetDrawMode(1);
+        std::string error;
+        if (!model.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                  error))
+            std::abort();
+        benchmark::DoNotOptimize(model.Mesh().indices.data());
+    }
+}
+
+// The physical limit: copying as many bytes as our load decodes, into memory that is already
+// in place, and (Fresh) into newly allocated memory, as a load must.
 void BM_Md2DecodedMemcpy(benchmark::State& state, const BenchFile* file) {
     MD2Loader model;
     LoadOurs(*file, model);
@@ -171,6 +189,20 @@ void BM_Md2DecodedMemcpy(benchmark::State& state, const BenchFile* file) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_Md2DecodedMemcpyFresh(benchmark::State& state, const BenchFile* file) {
+    MD2Loader model;
+    LoadOurs(*file, model);
+    const std::size_t bytes = DecodedBytes(model);
+    std::vector<char> source(bytes, 1);
+    for (auto _ : state) {
+        std::unique_ptr<char[]> target(new char[bytes]);
+        std::memcpy(target.get(), source.data(), bytes);
+        benchmark::DoNotOptimize(target.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
 // Pose of every mesh vertex between two key frames, per vertex.
@@ -212,8 +244,13 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("BM_AssimpMd2Load/" + file.name).c_str(), BM_AssimpMd2Load,
                                      &file)
             ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_Md2Decode/" + file.name).c_str(), BM_Md2Decode, &file)
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_Md2DecodedMemcpy/" + file.name).c_str(),
                                      BM_Md2DecodedMemcpy, &file)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_Md2DecodedMemcpyFresh/" + file.name).c_str(),
+                                     BM_Md2DecodedMemcpyFresh, &file)
             ->Unit(benchmark::kMicrosecond);
     }
     for (const BenchFile& file : Files()) {

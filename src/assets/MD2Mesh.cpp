@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "assets/MD2Normals.h"
 
@@ -24,6 +25,49 @@ std::uint64_t HashCorner(std::uint32_t vertex, std::uint32_t uBits, std::uint32_
 }
 }  // namespace
 
+namespace {
+// Mesh vertices that are not the first made from their MD2 vertex (seams), found by a hash of
+// the vertex and the exact bits of its texture coordinate. Open addressing, at most half full.
+class SeamTable {
+public:
+    // `matches(index)` tells whether mesh vertex `index` is the one sought.
+    template <typename Matches>
+    std::int32_t Find(std::uint64_t hash, Matches matches) const {
+        if (slots.empty()) return -1;
+        for (std::size_t slot = hash & mask; slots[slot] >= 0; slot = (slot + 1) & mask)
+            if (matches(slots[slot])) return slots[slot];
+        return -1;
+    }
+
+    template <typename HashOf>
+    void Insert(std::uint64_t hash, std::int32_t index, HashOf hashOf) {
+        if (2 * (count + 1) > slots.size()) Grow(hashOf);
+        std::size_t slot = hash & mask;
+        while (slots[slot] >= 0) slot = (slot + 1) & mask;
+        slots[slot] = index;
+        ++count;
+    }
+
+private:
+    template <typename HashOf>
+    void Grow(HashOf hashOf) {
+        std::vector<std::int32_t> old = std::move(slots);
+        slots.assign(old.empty() ? 64 : old.size() * 2, -1);
+        mask = slots.size() - 1;
+        for (std::int32_t index : old) {
+            if (index < 0) continue;
+            std::size_t slot = hashOf(index) & mask;
+            while (slots[slot] >= 0) slot = (slot + 1) & mask;
+            slots[slot] = index;
+        }
+    }
+
+    std::vector<std::int32_t> slots;
+    std::size_t mask = 0;
+    std::size_t count = 0;
+};
+}  // namespace
+
 void MD2Mesh::Build(const MD2File& source, bool staticModel) {
     file = &source;
     isStatic = staticModel;
@@ -35,41 +79,51 @@ void MD2Mesh::Build(const MD2File& source, bool staticModel) {
 
     const std::size_t corners = source.triangles.size() * 3;
     indices.reserve(corners);
-    sourceVertices.reserve(corners);
-    texCoords.reserve(corners * 2);
+    sourceVertices.reserve(static_cast<std::size_t>(source.header.numVertices));
+    texCoords.reserve(2 * static_cast<std::size_t>(source.header.numVertices));
 
-    // Open addressing over mesh vertex numbers; at most half full, so probes stay short.
-    std::size_t capacity = 16;
-    while (capacity < corners * 2) capacity *= 2;
-    std::vector<std::int32_t> slots(capacity, -1);
-    const std::size_t mask = capacity - 1;
-
+    // Each texture coordinate divided once, not once per corner.
     const float skinWidth = static_cast<float>(source.header.skinWidth);
     const float skinHeight = static_cast<float>(source.header.skinHeight);
+    std::vector<float> coordU(source.texCoords.size());
+    std::vector<float> coordW(source.texCoords.size());
+    for (std::size_t i = 0; i < source.texCoords.size(); ++i) {
+        coordU[i] = static_cast<float>(source.texCoords[i].s) / skinWidth;
+        coordW[i] = static_cast<float>(source.texCoords[i].t) / skinHeight;
+    }
+
+    // Equal to the linear search over all mesh vertices made so far: a corner becomes the mesh
+    // vertex with its MD2 vertex and exactly its texture coordinate, or a new one at the end.
+    // Most corners find theirs as the first mesh vertex of their MD2 vertex; the others (seams)
+    // are hashed.
+    std::vector<std::int32_t> firstOf(static_cast<std::size_t>(source.header.numVertices), -1);
+    SeamTable seams;
+    auto hashOf = [this](std::int32_t index) {
+        return HashCorner(static_cast<std::uint32_t>(sourceVertices[index]),
+                          FloatBits(texCoords[2 * index]), FloatBits(texCoords[2 * index + 1]));
+    };
     for (const MD2Triangle& triangle : source.triangles) {
         for (int corner = 0; corner < 3; ++corner) {
             const int vertex = triangle.vertex[corner];
-            const MD2TexCoord& st = source.texCoords[triangle.st[corner]];
-            const float u = static_cast<float>(st.s) / skinWidth;
-            const float w = static_cast<float>(st.t) / skinHeight;
-            std::size_t slot = HashCorner(static_cast<std::uint32_t>(vertex), FloatBits(u),
-                                          FloatBits(w)) & mask;
-            std::int32_t found = -1;
-            while (slots[slot] >= 0) {
-                const std::int32_t candidate = slots[slot];
-                if (sourceVertices[candidate] == vertex && texCoords[2 * candidate] == u &&
-                    texCoords[2 * candidate + 1] == w) {
-                    found = candidate;
-                    break;
+            const float u = coordU[triangle.st[corner]];
+            const float w = coordW[triangle.st[corner]];
+            std::int32_t found = firstOf[static_cast<std::size_t>(vertex)];
+            if (found < 0 || texCoords[2 * found] != u || texCoords[2 * found + 1] != w) {
+                const std::uint64_t hash =
+                    HashCorner(static_cast<std::uint32_t>(vertex), FloatBits(u), FloatBits(w));
+                const bool isFirst = found < 0;
+                found = isFirst ? -1 : seams.Find(hash, [&](std::int32_t candidate) {
+                    return sourceVertices[candidate] == vertex && texCoords[2 * candidate] == u &&
+                           texCoords[2 * candidate + 1] == w;
+                });
+                if (found < 0) {
+                    found = static_cast<std::int32_t>(sourceVertices.size());
+                    sourceVertices.push_back(vertex);
+                    texCoords.push_back(u);
+                    texCoords.push_back(w);
+                    if (isFirst) firstOf[static_cast<std::size_t>(vertex)] = found;
+                    else seams.Insert(hash, found, hashOf);
                 }
-                slot = (slot + 1) & mask;
-            }
-            if (found < 0) {
-                found = static_cast<std::int32_t>(sourceVertices.size());
-                slots[slot] = found;
-                sourceVertices.push_back(vertex);
-                texCoords.push_back(u);
-                texCoords.push_back(w);
             }
             indices.push_back(static_cast<std::uint32_t>(found));
         }

@@ -17,8 +17,10 @@ public:
 
     // Builds the mesh from a decoded file (which must outlive the mesh). Mesh vertices appear in
     // the order their first corner appears, triangle by triangle, corner by corner; positions and
-    // normals start at frame 0. Expected time is linear in the corner count (a hash keyed by the
-    // source vertex and the exact texture coordinate bits).
+    // normals start at frame 0. The result is that of searching all mesh vertices made so far
+    // for each corner, in expected time linear in the corner count: each MD2 vertex remembers
+    // its first mesh vertex, and the rest are found by a hash keyed by the vertex and the exact
+    // texture coordinate bits.
     void Build(const MD2File& file, bool isStatic);
 
     // Poses every mesh vertex at frame a × (1 − blend) + frame b × blend, normals likewise (not
