@@ -1,40 +1,47 @@
-// Input handling: global keys, menu navigation and time scaling.
+// Control modes and their settings, time scaling, and the controlled object.
 #include "input/Controls.h"
 
-#include <cstdlib>
-
+#include "app/LogSwitches.h"
 #include "game/GameMenu.h"
+#include "input/Camera.h"
+#include "input/PlayerAnimation.h"
+#include "world/SceneObject.h"
 
 namespace {
-constexpr unsigned char kEscape = 27;
-constexpr unsigned char kEnter = 13;
-constexpr unsigned char kDelete = 127;
+// What every mode sets when it is entered. The follow distance is the controls' camera
+// distance (WALK sets it to 1 and EDITOR to 10 first); modes without follow use 0.
+struct ModeSettings {
+    float mouseSensitivity;
+    float turnSpeed;
+    float forwardSpeed;
+    float strafeSpeed;
+    float verticalSpeed;
+    bool forcesEnabled;
+    bool follow;
+};
+
+constexpr ModeSettings kModeSettings[] = {
+    {0.3f, 35.0f, 10.0f, 10.0f, 10.0f, false, false},  // FREE
+    {0.3f, 35.0f, 5.0f, 3.0f, 3.0f, true, true},       // WALK
+    {0.3f, 35.0f, 10.0f, 10.0f, 10.0f, true, true},    // FLY
+    {0.3f, 35.0f, 10.0f, 10.0f, 10.0f, false, false},  // MENU
+    {0.3f, 35.0f, 10.0f, 10.0f, 10.0f, false, true},   // EDITOR
+};
+
+constexpr float kWalkCamDistance = 1.0f;
+constexpr float kEditorCamDistance = 10.0f;
+constexpr int kWalkingMoveState = 1;
+constexpr int kFlyingMoveState = 4;
 }  // namespace
 
 Controls::Controls(int windowWidth, int windowHeight, Camera* camera)
-    : windowWidth(windowWidth), windowHeight(windowHeight), camera(camera) {}
-
-void Controls::KeyPressed(unsigned char key, int, int) {
-    if (key == kEscape) std::exit(0);
-    if (key == kDelete) {
-        if (gameMenu != nullptr) gameMenu->SetState(0);
-        EnterMode(MENU);
-        return;
-    }
-    if (mode != MENU || gameMenu == nullptr) return;
-    if (key == kEnter) gameMenu->Select();
-    else if (key == 's') gameMenu->SelectNext();
-    else if (key == 'w') gameMenu->SelectPrevious();
-}
-
-void Controls::KeyReleased(unsigned char, int, int) {}
-void Controls::SpecialPressed(int, int, int) {}
-void Controls::SpecialReleased(int, int, int) {}
-void Controls::MouseButton(int, int, int, int) {}
-void Controls::MouseMotion(int, int) {}
-void Controls::MousePassiveMotion(int, int) {}
-
-void Controls::Update(double seconds) { frameSeconds = seconds; }
+    : windowWidth(windowWidth),
+      windowHeight(windowHeight),
+      camera(camera),
+      savedCamPosition(camera->GetPosition()),
+      savedCamView(camera->GetView()),
+      savedCamUp(camera->GetUp()),
+      savedCamAngles(camera->GetAngles()) {}
 
 void Controls::EnterMode(ControlMode newMode) {
     previousMode = mode;
@@ -48,8 +55,65 @@ void Controls::RestorePreviousMode() {
 }
 
 void Controls::ApplyModeSettings() {
-    fov = baseFov;
-    projectionDirty = true;
+    if (mode == WALK) camDistance = kWalkCamDistance;
+    if (mode == EDITOR) camDistance = kEditorCamDistance;
+
+    const ModeSettings& settings = kModeSettings[mode];
+    mouseSensitivity = settings.mouseSensitivity;
+    turnSpeed = settings.turnSpeed;
+    forwardSpeed = settings.forwardSpeed;
+    strafeSpeed = settings.strafeSpeed;
+    verticalSpeed = settings.verticalSpeed;
+    forcesEnabled = settings.forcesEnabled;
+    camera->SetFollow(settings.follow, settings.follow ? camDistance : 0.0f);
+
+    switch (mode) {
+        case WALK:
+            // Landing ends ZozudezeTime, but never turns a pause into a half-state that the
+            // pause key can no longer leave.
+            if (!paused) timeScaled = false;
+            if (controlledObject != nullptr) {
+                controlledObject->moveState = kWalkingMoveState;
+                SwitchLoopingAnimation(*controlledObject,
+                                       held.AnyWalkKey() ? kWalkAnimation : kStandAnimation);
+            }
+            break;
+        case FLY:
+            camera->SetActionView(actionCam);
+            if (controlledObject != nullptr) {
+                controlledObject->moveState = kFlyingMoveState;
+                StartLoopingAnimation(*controlledObject, kFlightAnimation);
+            }
+            break;
+        case MENU:
+            fov = baseFov;
+            projectionDirty = true;
+            break;
+        case EDITOR:
+            scaleSpeed = 1.0f;
+            fovSpeed = 10.0f;
+            camDistSpeed = 10.0f;
+            if (controlledObject != nullptr) {
+                StartLoopingAnimation(*controlledObject, kFlightAnimation);
+            }
+            fov = baseFov;
+            projectionDirty = true;
+            break;
+        case FREE:
+            break;
+    }
+}
+
+void Controls::TakeOff() {
+    mode = FLY;
+    ApplyModeSettings();
+    LogLine("Controls: FLY");
+}
+
+void Controls::Land() {
+    mode = WALK;
+    ApplyModeSettings();
+    LogLine("Controls: WALK");
 }
 
 void Controls::SetPaused(bool on) {
@@ -62,4 +126,24 @@ void Controls::SetPaused(bool on) {
     }
     timeScaled = on;
     paused = on;
+}
+
+void Controls::SetControlledObject(SceneObject* object) {
+    controlledObject = object;
+    if (object == nullptr) return;
+    if (mode == WALK) StartLoopingAnimation(*object, kStandAnimation);
+    if (mode == FLY) StartLoopingAnimation(*object, kFlightAnimation);
+}
+
+void Controls::ShowMessage(const char* text) {
+    if (gameMenu != nullptr) gameMenu->Messages().AddMessage(text);
+}
+
+void Controls::LogLine(const char* text) {
+    if (!logswitch::kControls) return;
+    if (!logOpened) {
+        log.Open("Controls.txt", "Controls", 1.0f, true);
+        logOpened = true;
+    }
+    log.WriteLine(text, false);
 }

@@ -1,0 +1,328 @@
+// Keyboard bindings: the keys of every mode, the per-mode keys, function keys and arrows.
+#include "input/Controls.h"
+
+#include <cstdlib>
+
+#include "assets/Texture.h"
+#include "game/GameMenu.h"
+#include "input/Camera.h"
+#include "input/PlayerAnimation.h"
+#include "input/SoftFocusSwitch.h"
+#include "input/WindowActions.h"
+#include "render/Culler.h"
+#include "render/GL.h"
+#include "world/SceneObject.h"
+
+namespace {
+constexpr unsigned char kTab = 9;
+constexpr unsigned char kEnter = 13;
+constexpr unsigned char kEscape = 27;
+constexpr unsigned char kSpace = ' ';
+constexpr unsigned char kDelete = 127;
+constexpr float kZoomDegrees = 20.0f;
+
+const char* const kTextureFilterNames[] = {"Nearest Neighbour Texture Filter",
+                                           "Linear Texture Filter", "Mip Map Linear"};
+const char* const kDrawingPathNames[] = {"Immediate Mode", "Vertex Arrays",
+                                         "Vertex Buffer Objects"};
+// Indexed by culling method + 1.
+const char* const kCullingMethodNames[] = {"VF deactivated", "Occlusion culling activated",
+                                           "ZCulling activated"};
+
+// The flag of one of w s a d r f, or null.
+bool* MoveFlag(HeldKeys& held, unsigned char key) {
+    switch (key) {
+        case 'w': return &held.keyForward;
+        case 's': return &held.keyBack;
+        case 'a': return &held.keyLeft;
+        case 'd': return &held.keyRight;
+        case 'r': return &held.keyUp;
+        case 'f': return &held.keyDown;
+        default: return nullptr;
+    }
+}
+
+// The flag of a key that only the editor binds (R F c x and the force-box keys), or null.
+bool* EditorOnlyFlag(HeldKeys& held, unsigned char key) {
+    switch (key) {
+        case 'R': return &held.keyScaleUp;
+        case 'F': return &held.keyScaleDown;
+        case 'c': return &held.keyFovUp;
+        case 'x': return &held.keyFovDown;
+        default: break;
+    }
+    const int boxKey = ForceBoxKeyIndex(key);
+    return boxKey >= 0 ? &held.forceBoxKeys[boxKey] : nullptr;
+}
+
+bool IsWalkKey(unsigned char key) { return key == 'w' || key == 's' || key == 'a' || key == 'd'; }
+}  // namespace
+
+void Controls::KeyPressed(unsigned char key, int, int) {
+    if (GlobalKeyPressed(key)) return;
+    switch (mode) {
+        case FREE: FreeKeyPressed(key); break;
+        case WALK: WalkKeyPressed(key); break;
+        case FLY: FlyKeyPressed(key); break;
+        case MENU: MenuKeyPressed(key); break;
+        case EDITOR: EditorKeyPressed(key); break;
+    }
+}
+
+bool Controls::GlobalKeyPressed(unsigned char key) {
+    switch (key) {
+        case kEscape: std::exit(0);
+        case '1':
+            if (fullscreen) ActiveWindowActions().leaveFullScreen(windowWidth, windowHeight);
+            else ActiveWindowActions().enterFullScreen();
+            fullscreen = !fullscreen;
+            return true;
+        case '2': ToggleFreeCamera(); return true;
+        case '3': ActiveWindowActions().toggleLighting(); return true;
+        case '4':
+            if (gameMenu != nullptr && gameMenu->EditorMode()) {
+                mode = EDITOR;
+                ApplyModeSettings();
+            }
+            return true;
+        case '5':
+            actionCam = !actionCam;
+            camera->SetActionView(actionCam);
+            ShowMessage(actionCam ? "Actionview ON" : "Actionview OFF");
+            return true;
+        case '6':
+            dynamicCam = !dynamicCam;
+            ShowMessage(dynamicCam ? "Dynamic view frustum cam ON"
+                                   : "Dynamic view frustum cam OFF");
+            return true;
+        case '7':
+            if (gameMenu != nullptr && gameMenu->ScreenEffects() != nullptr) {
+                SoftFocusSwitch& effects = *gameMenu->ScreenEffects();
+                effects.SetSoftFocus(!effects.SoftFocus());
+                ShowMessage(effects.SoftFocus() ? "soft focus motionblur ON"
+                                                : "soft focus motionblur OFF");
+            }
+            return true;
+        case 'b':
+            if (!paused && mode != WALK) timeScaled = !timeScaled;
+            return true;
+        case 'g': ResetPosition(); return true;
+        case 'h': showForceBoxes = !showForceBoxes; return true;
+        case 'p': TogglePause(); return true;
+        case kDelete:
+            if (gameMenu != nullptr) gameMenu->SetState(0);
+            EnterMode(MENU);
+            return true;
+        default: return false;
+    }
+}
+
+void Controls::ToggleFreeCamera() {
+    if (mode == FREE) {
+        mode = freeCamReturnMode;
+        ApplyModeSettings();
+        camera->SetAll(savedCamPosition, savedCamView, savedCamUp);
+        camera->SetAngles(savedCamAngles);
+        SyncControlledObject();
+        return;
+    }
+    if (mode == MENU) return;
+    freeCamReturnMode = mode;
+    mode = FREE;
+    ApplyModeSettings();
+    savedCamPosition = camera->GetPosition();
+    savedCamView = camera->GetView();
+    savedCamUp = camera->GetUp();
+    savedCamAngles = camera->GetAngles();
+    LogLine("Controls: FREE");
+}
+
+void Controls::TogglePause() {
+    if (timeScaled && paused) {
+        SetPaused(false);
+        RestorePreviousMode();
+    } else if (!timeScaled && !paused) {
+        if (gameMenu != nullptr) gameMenu->SetScreenReady(false);
+        SetPaused(true);
+        EnterMode(MENU);
+    }
+}
+
+void Controls::Zoom() {
+    fov = fov == baseFov ? baseFov - kZoomDegrees : baseFov;
+    projectionDirty = true;
+}
+
+void Controls::FreeKeyPressed(unsigned char key) {
+    if (bool* flag = MoveFlag(held, key)) *flag = true;
+}
+
+void Controls::WalkKeyPressed(unsigned char key) {
+    if (key == kSpace) {
+        TakeOff();
+    } else if (IsWalkKey(key)) {
+        *MoveFlag(held, key) = true;
+        if (controlledObject != nullptr) StartLoopingAnimation(*controlledObject, kWalkAnimation);
+    } else if (key == 'r') {
+        Zoom();
+    }
+}
+
+void Controls::FlyKeyPressed(unsigned char key) {
+    if (key == kSpace) Land();
+    else if (IsWalkKey(key)) *MoveFlag(held, key) = true;
+    else if (key == 'r') Zoom();
+    else if (key == 'f' && !paused) timeScaled = !timeScaled;
+}
+
+void Controls::MenuKeyPressed(unsigned char key) {
+    if (gameMenu == nullptr) return;
+    if (key == kEnter) gameMenu->Select();
+    else if (key == 's') gameMenu->SelectNext();
+    else if (key == 'w') gameMenu->SelectPrevious();
+}
+
+void Controls::EditorKeyPressed(unsigned char key) {
+    if (bool* flag = MoveFlag(held, key)) {
+        *flag = true;
+        return;
+    }
+    const int boxKey = ForceBoxKeyIndex(key);
+    if (boxKey >= 0) {
+        if (controlledObject != nullptr && controlledObject->isForceObject) {
+            held.forceBoxKeys[boxKey] = true;
+        }
+        return;
+    }
+    if (bool* flag = EditorOnlyFlag(held, key)) {
+        *flag = true;
+        return;
+    }
+    switch (key) {
+        case kSpace: Land(); break;
+        case 'q': held.keyTurnLeft = true; break;
+        case 'e': held.keyTurnRight = true; break;
+        case 't': ApplyModeSettings(); break;
+        case 'v':
+            if (gameMenu == nullptr) break;
+            gameMenu->SetCollisionEnabled(!gameMenu->CollisionEnabled());
+            ShowMessage(gameMenu->CollisionEnabled() ? "CD activated" : "CD deactivated");
+            break;
+        default: break;
+    }
+}
+
+void Controls::KeyReleased(unsigned char key, int, int) {
+    // A released key always lets go of its own flag: a flag left set because the key came up
+    // in another mode would keep the mosquito moving on its own.
+    if (bool* flag = MoveFlag(held, key)) *flag = false;
+    if (bool* flag = EditorOnlyFlag(held, key)) *flag = false;
+    if (mode == EDITOR) {
+        if (key == 'q') held.keyTurnLeft = false;
+        if (key == 'e') held.keyTurnRight = false;
+    }
+    if (mode == WALK) WalkKeyReleased(key);
+}
+
+void Controls::WalkKeyReleased(unsigned char key) {
+    if (IsWalkKey(key) && !held.AnyWalkKey() && controlledObject != nullptr) {
+        StartLoopingAnimation(*controlledObject, kStandAnimation);
+    }
+}
+
+void Controls::SpecialPressed(int code, int, int) {
+    if (code >= GLUT_KEY_F1 && code <= GLUT_KEY_F9) FunctionKeyPressed(code);
+    else ModeSpecialPressed(code);
+}
+
+void Controls::FunctionKeyPressed(int code) {
+    switch (code) {
+        case GLUT_KEY_F2:
+            showFps = !showFps;
+            ShowMessage(showFps ? "FPS Display enabled" : "FPS Display disabled");
+            return;
+        case GLUT_KEY_F3:
+            wireframe = !wireframe;
+            ActiveWindowActions().setWireframe(wireframe);
+            ShowMessage(wireframe ? "WireFrame Modus enabled" : "WireFrame Modus disabled");
+            return;
+        case GLUT_KEY_F4: ShowMessage("Please click F5 for Texture Filters"); return;
+        case GLUT_KEY_F5:
+            Texture::CycleFilterMode();
+            ShowMessage(kTextureFilterNames[Texture::FilterMode()]);
+            return;
+        default: break;
+    }
+    if (gameMenu == nullptr) return;
+    GameMenu& game = *gameMenu;
+    switch (code) {
+        case GLUT_KEY_F1:
+            game.SetHelpVisible(!game.HelpVisible());
+            if (game.HelpVisible()) ShowMessage("Help");
+            break;
+        case GLUT_KEY_F6: {
+            const int path = game.DrawingPath() + 1 > 2 ? 0 : game.DrawingPath() + 1;
+            game.SetDrawingPath(path);
+            ShowMessage(kDrawingPathNames[path]);
+            break;
+        }
+        case GLUT_KEY_F7:
+            game.SetDisplayLists(!game.DisplayLists());
+            if (game.ShowStatusText()) {
+                ShowMessage(game.DisplayLists() ? "DLs activated" : "DLs deactivated");
+            }
+            break;
+        case GLUT_KEY_F8: {
+            // Without a running level there is no culler to say how many methods exist.
+            if (culler == nullptr) break;
+            int method = game.CullingMethod() + 1;
+            if (method >= culler->MethodCount()) method = -1;
+            game.SetCullingMethod(method);
+            if (game.ShowStatusText()) ShowMessage(kCullingMethodNames[method + 1]);
+            break;
+        }
+        case GLUT_KEY_F9:
+            game.SetTransparency(!game.Transparency());
+            ShowMessage(game.Transparency() ? "Transparency on" : "Transparency off");
+            break;
+        default: break;
+    }
+}
+
+void Controls::ModeSpecialPressed(int code) {
+    if (mode == MENU && gameMenu != nullptr) {
+        if (code == GLUT_KEY_UP) gameMenu->SelectPrevious();
+        if (code == GLUT_KEY_DOWN) gameMenu->SelectNext();
+    }
+    switch (code) {
+        case GLUT_KEY_UP:
+            if (mode != MENU) held.keyPitchUp = true;
+            break;
+        case GLUT_KEY_DOWN:
+            if (mode != MENU) held.keyPitchDown = true;
+            break;
+        case GLUT_KEY_LEFT: held.keyTurnLeft = true; break;
+        case GLUT_KEY_RIGHT: held.keyTurnRight = true; break;
+        case GLUT_KEY_PAGE_UP:
+            if (mode == EDITOR) held.keyCamCloser = true;
+            break;
+        case GLUT_KEY_PAGE_DOWN:
+            if (mode == EDITOR) held.keyCamFarther = true;
+            break;
+        default: break;
+    }
+}
+
+void Controls::SpecialReleased(int code, int, int) {
+    switch (code) {
+        case GLUT_KEY_UP: held.keyPitchUp = false; break;
+        case GLUT_KEY_DOWN: held.keyPitchDown = false; break;
+        case GLUT_KEY_LEFT: held.keyTurnLeft = false; break;
+        case GLUT_KEY_RIGHT: held.keyTurnRight = false; break;
+        // Cleared in every mode, so that leaving the editor with the key down cannot leave
+        // the camera distance creeping when the editor is entered again.
+        case GLUT_KEY_PAGE_UP: held.keyCamCloser = false; break;
+        case GLUT_KEY_PAGE_DOWN: held.keyCamFarther = false; break;
+        default: break;
+    }
+}
