@@ -3,8 +3,6 @@
 // removed when the level is left. Needs a GL context.
 #pragma once
 
-#include "app/ComponentLog.h"
-
 class Lights {
 public:
     // Pushes the lighting state, then gives the set's lights their colours, attenuation and
@@ -19,10 +17,7 @@ public:
     int LightSet() const { return lightSet; }
     bool IsActive() const { return active; }
 
-    static constexpr const char* kComponentName = "Lights";
-
 private:
-    ComponentLog log{kComponentName, 1.0f};
     int lightSet = -1;
     bool active = false;
 };

@@ -37,10 +37,13 @@ Texture::Texture(int screenWidth, int screenHeight, unsigned int target)
     glBindTexture(target, 0);
 }
 
-Texture::~Texture() { glDeleteTextures(3, names); }
+Texture::~Texture() {
+    if (names[0] != 0) glDeleteTextures(3, names);
+}
 
 bool Texture::Load() {
     FIBITMAP* decoded = DecodeImage(filePath);
+    if (names[0] != 0) glDeleteTextures(3, names);  // loading again replaces the old names
     glGenTextures(3, names);
     if (decoded == nullptr) {
         // The names exist without an image; objects using them draw untextured.
