@@ -15,6 +15,7 @@ void GameMenu::Init(Camera* newCamera, Controls* newControls, Menu* newEditorMen
     controls = newControls;
     editorMenu = newEditorMenu;
     listHalfWindow = 2;
+    LoadBackdrop();
     missions.LoadMissions();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/WindowQueries.h"
+#include "assets/Texture.h"
 #include "input/Camera.h"
 #include "input/Controls.h"
 #include "render/GL.h"
@@ -19,8 +20,8 @@ const char* const kMainMenuItems[] = {"START GAME", "LOAD GAME", "EDITOR", "CRED
 const char* const kMainMenuReference = "START DEMO";
 
 const char* const kCreditLines[] = {
-    "ZUMBREL - DESIGNED, CODED AND MODELLED BY THE ZUMBREL TEAM",
-    "THANK YOU FOR PLAYING, AND FOR THE BLOOD",
+    "DESIGN, CODE AND MODELS: THE ZUMBREL TEAM",
+    "THANK YOU FOR PLAYING - AND FOR THE BLOOD",
 };
 
 struct ListWindow {
@@ -89,6 +90,8 @@ void GameMenu::DrawMainMenu() {
         camera->SetAll(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, -1.0f),
                        Vector3(0.0f, 1.0f, 0.0f));
         camera->SetAngles(Vector3(0.0f, 0.0f, 0.0f));
+        Texture::SetFilterMode(1);
+        PlaceBackdrop();
     }
     BeginFlatDrawing();
     const float x = WindowWidth() / 2.0f - editorMenu->TextWidth(kMainMenuReference) / 2.0f;
@@ -97,6 +100,7 @@ void GameMenu::DrawMainMenu() {
         DrawItem(x, top + kLineSpacing * static_cast<float>(item - 1), kMainMenuItems[item - 1],
                  item == selectedItem ? highlightColour : itemColour);
     }
+    DrawBackdrop();
     EndFlatDrawing();
 }
 
@@ -111,12 +115,14 @@ void GameMenu::DrawCredits() {
     DrawCentredItem(top, kCreditLines[0], itemColour);
     DrawCentredItem(top + kLineSpacing, kCreditLines[1], itemColour);
     DrawCentredItem(top + 2.0f * kLineSpacing, "MAIN MENU", highlightColour);
+    DrawBackdrop();
     EndFlatDrawing();
 }
 
 void GameMenu::DrawMissionList(const std::vector<MissionRecord>& entries,
                                const char* referenceText, bool greyLocked) {
     BeginFlatDrawing();
+    DrawBackdrop();
     const float x = WindowWidth() / 2.0f - editorMenu->TextWidth(referenceText) / 2.0f;
     const float top = WindowHeight() / 2.0f;
     const ListWindow window =
@@ -192,6 +198,7 @@ void GameMenu::DrawEditorList() {
 void GameMenu::DrawLoadingScreen() {
     if (!screenReady) SetUpWhiteScreen(0, 0);
     BeginFlatDrawing();
+    DrawBackdrop();
     // The bar is drawn in the scene's projection, in front of the camera at the origin.
     glFrontFace(GL_CCW);
     glPushMatrix();

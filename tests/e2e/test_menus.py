@@ -1,6 +1,7 @@
 """The menus driven as a player drives them: w/s move the cursor, Enter chooses. Opens the
 credits and each mission list, comes back from each, and quits through QUIT with status 0.
-The game runs on a mission list of its own, written into its Data/ before it starts."""
+The game runs on a mission list of its own, written into its Data/ before it starts, and
+without the backdrop picture, so that every line of text stands on plain white."""
 
 import os
 import sys
@@ -21,7 +22,11 @@ MISSIONS = {
 }
 
 
-def write_missions(directory):
+def prepare(directory):
+    for backdrop in ("Data/Textures/bg.jpg", "Data/Models/Static/bg.md2"):
+        path = os.path.join(directory, backdrop)
+        if os.path.exists(path):
+            os.remove(path)
     folder = os.path.join(directory, "Data", "Mission")
     os.makedirs(folder, exist_ok=True)
     for name, body in MISSIONS.items():
@@ -128,4 +133,4 @@ def test(game):
 
 
 if __name__ == "__main__":
-    sys.exit(harness.run(test, sys.argv[1], sys.argv[2], prepare=write_missions))
+    sys.exit(harness.run(test, sys.argv[1], sys.argv[2], prepare=prepare))

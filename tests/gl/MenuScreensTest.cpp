@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,35 @@ TEST_F(MenuScreens, LoadingBarGrowsFromAStubToItsFullWidth) {
     }
     EXPECT_EQ(game.SelectedItem(), 0);
     EXPECT_EQ(game.ItemCount(), 0);
+}
+
+TEST_F(MenuScreens, BackdropFillsTheViewBehindTheText) {
+    for (const char* file : {"Data/Textures/bg.jpg", "Data/Models/Static/bg.md2"}) {
+        ASSERT_TRUE(std::filesystem::exists(BuildDirectory() / file)) << file;
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        std::filesystem::copy_file(BuildDirectory() / file, file);
+    }
+    WriteMissions({});
+    Start();
+    Frames();
+    const FrameCapture shot;
+    // The picture reaches every corner of the window.
+    for (const auto& [x, y] : {std::pair{2, 2}, {637, 2}, {2, 477}, {637, 477}})
+        EXPECT_NE(shot.At(x, y), kWhite) << x << ", " << y;
+    // Drawn after the text, it still leaves every item whole and in its colour.
+    const float left = 320.0f - text.TextWidth("START DEMO") / 2.0f;
+    const int right = static_cast<int>(left + text.TextWidth("START GAME"));
+    EXPECT_GT(shot.Count(kHighlight, static_cast<int>(left), FrameCapture::TextTop(kMiddle), right,
+                         FrameCapture::TextBottom(kMiddle)),
+              40);
+    for (int item = 2; item <= 5; ++item) {
+        const float y = kMiddle + 40.0f * static_cast<float>(item - 1);
+        EXPECT_GT(shot.Count(kBlack, static_cast<int>(left), FrameCapture::TextTop(y),
+                             static_cast<int>(left) + 40, FrameCapture::TextBottom(y)),
+                  20)
+            << item;
+    }
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
 }
 
 }  // namespace
