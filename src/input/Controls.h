@@ -100,6 +100,8 @@ private:
     void FlyKeyPressed(unsigned char key);
     void MenuKeyPressed(unsigned char key);
     void EditorKeyPressed(unsigned char key);
+    // Prints the model's height range and puts the selected object's lowest point on height 0.
+    void SetSelectedObjectOnFloor();
     void WalkKeyReleased(unsigned char key);
     void FunctionKeyPressed(int code);
     void ModeSpecialPressed(int code);

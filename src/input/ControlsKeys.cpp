@@ -2,7 +2,9 @@
 #include "input/Controls.h"
 
 #include <cstdlib>
+#include <iostream>
 
+#include "assets/MD2Loader.h"
 #include "assets/Texture.h"
 #include "game/GameMenu.h"
 #include "input/Camera.h"
@@ -56,6 +58,21 @@ bool* EditorOnlyFlag(HeldKeys& held, unsigned char key) {
 }
 
 bool IsWalkKey(unsigned char key) { return key == 'w' || key == 's' || key == 'a' || key == 'd'; }
+
+// One 90-degree step of the selected object's fixed turn about the vertical, E forward and Q
+// back. E lines the turn up with the model's own rotation; a full turn wraps to none.
+void TurnSelectedObjectStep(SceneObject& object, bool forward) {
+    const int turn = static_cast<int>(object.yawOnce);
+    const int modelRotation =
+        object.model != nullptr ? static_cast<int>(object.model->modelRotationAngle) : 0;
+    const int stepped = forward ? turn + 90 - modelRotation % 90 : turn + turn % 90 - 90;
+    object.yawOnceSet = true;
+    object.yawOnce = static_cast<float>(stepped);
+    if (forward ? stepped >= 360 : stepped <= -360) {
+        object.yawOnce = 0.0f;
+        object.yawOnceSet = false;
+    }
+}
 }  // namespace
 
 void Controls::KeyPressed(unsigned char key, int, int) {
@@ -203,6 +220,17 @@ void Controls::EditorKeyPressed(unsigned char key) {
         case 'q': held.keyTurnLeft = true; break;
         case 'e': held.keyTurnRight = true; break;
         case 't': ApplyModeSettings(); break;
+        case 'E':
+            if (controlledObject != nullptr) TurnSelectedObjectStep(*controlledObject, true);
+            break;
+        case 'Q':
+            if (controlledObject != nullptr) TurnSelectedObjectStep(*controlledObject, false);
+            break;
+        case 'y':
+            if (controlledObject != nullptr && controlledObject->model != nullptr) {
+                SetSelectedObjectOnFloor();
+            }
+            break;
         case 'v':
             if (gameMenu == nullptr) break;
             gameMenu->SetCollisionEnabled(!gameMenu->CollisionEnabled());
@@ -210,6 +238,15 @@ void Controls::EditorKeyPressed(unsigned char key) {
             break;
         default: break;
     }
+}
+
+void Controls::SetSelectedObjectOnFloor() {
+    const BoundingBox& box = controlledObject->model->Box(0);
+    std::cout << "MAxY: " << box.max[1] << " MINY " << box.min[1] << std::endl;
+    Vector3 position = camera->GetPosition();
+    position.y = -(box.min[1] * controlledObject->scale);
+    camera->SetPosition(position);
+    SyncControlledObject();
 }
 
 void Controls::KeyReleased(unsigned char key, int, int) {

@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 
 #include "ControlsFixture.h"
+#include "assets/MD2Loader.h"
 #include "assets/Texture.h"
+#include "support/MD2TestModels.h"
 #include "input/SoftFocusSwitch.h"
 
 namespace {
@@ -599,4 +601,52 @@ TEST_F(Controls_, TakingOffAndLandingSwitchTheAnimation) {
     controls.EnterMode(EDITOR);  // the selected object shows its first set
     EXPECT_EQ(playback.currentSet, 0);
     EXPECT_TRUE(playback.loop);
+}
+
+TEST_F(Controls_, EditorTurnStepsOfNinetyDegrees) {
+    MD2Loader model;  // model rotation -90
+    controls.EnterMode(EDITOR);
+    controls.SetControlledObject(&mosquito);
+    mosquito.model = &model;
+    struct Step {
+        unsigned char key;
+        float yawOnce;
+        bool set;
+    };
+    const Step steps[] = {{'E', 90, true},  {'Q', 0, true},     {'Q', -90, true},
+                          {'Q', -180, true}, {'Q', -270, true}, {'Q', 0, false},
+                          {'E', 90, true},  {'E', 180, true},   {'E', 270, true},
+                          {'E', 0, false}};
+    for (const Step& step : steps) {
+        Key(step.key);
+        EXPECT_EQ(mosquito.yawOnce, step.yawOnce) << step.key;
+        EXPECT_EQ(mosquito.yawOnceSet, step.set) << step.key;
+    }
+    model.modelRotationAngle = -45.0f;  // E lines the turn up with the model's own rotation
+    mosquito.yawOnce = 10.7f;
+    Key('E');
+    EXPECT_EQ(mosquito.yawOnce, 10 + 90 - (-45));
+}
+
+TEST_F(Controls_, EditorKeyPutsTheSelectedObjectOnTheFloor) {
+    const std::string bytes = WriteMD2(md2test::Square({"a001"}));
+    MD2Loader model;
+    model.SetDrawMode(1);
+    std::string error;
+    ASSERT_TRUE(model.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                     bytes.size(), error))
+        << error;
+    model.ComputeBoundingBoxes(false);
+    controls.EnterMode(EDITOR);
+    controls.SetControlledObject(&mosquito);
+    Key('y');  // no model: nothing to measure
+    mosquito.model = &model;
+    mosquito.scale = 2.0f;
+    camera.SetPosition(Vector3(3, 40, 5));
+    testing::internal::CaptureStdout();
+    Key('y');
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "MAxY: 1 MINY -1\n");
+    EXPECT_FLOAT_EQ(camera.GetPosition().y, 2.0f);  // lowest point -1 x scale 2 lifted to 0
+    EXPECT_FLOAT_EQ(camera.GetPosition().x, 3.0f);
+    EXPECT_FLOAT_EQ(mosquito.position.y, 2.0f);
 }
