@@ -16,7 +16,6 @@
 #include "world/SceneObject.h"
 
 namespace {
-constexpr unsigned char kTab = 9;
 constexpr unsigned char kEnter = 13;
 constexpr unsigned char kEscape = 27;
 constexpr unsigned char kSpace = ' ';
