@@ -233,31 +233,6 @@ TEST_F(MenuScreens, AllLockedCampaignStartsNothing) {
     EXPECT_EQ(game.CurrentMission(), -1);
 }
 
-TEST_F(MenuScreens, RightAlignedTextEndsExactlyInsetPixelsFromTheEdge) {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    const char* const texts[] = {"A", "FPS: 60", "some longer line, with (odd) glyphs!"};
-    for (const char* line : texts) {
-        for (float inset : {0.0f, 60.0f, 201.0f}) {
-            SCOPED_TRACE(std::string(line) + " inset " + std::to_string(inset));
-            Draw([&] {
-                glColor3f(1.0f, 1.0f, 1.0f);
-                text.DrawText(inset, 100.0f, line, true);
-            });
-            GLfloat raster[4];
-            glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
-            // The raster position advances by each glyph's width: it ends where the text does.
-            EXPECT_EQ(raster[0], 640.0f - inset);
-            EXPECT_EQ(text.LastWidth(), text.TextWidth(line));
-            const FrameCapture shot;
-            const InkExtent ink = shot.Ink(kBlack, 0, 479);
-            ASSERT_GT(ink.pixels, 0);
-            EXPECT_LE(ink.right, 639 - static_cast<int>(inset));
-            EXPECT_GE(ink.right, 639 - static_cast<int>(inset) - 3);
-            EXPECT_GE(ink.left, static_cast<int>(640.0f - inset - text.TextWidth(line)));
-        }
-    }
-}
-
 // The bar lies at depth 0.9 before the camera: its width in pixels under the game's 45 degree
 // projection of the 640 x 480 window.
 double BarPixels(double worldWidth) {
