@@ -20,6 +20,7 @@
 
 class Camera;
 class Controls;
+class SoftFocusSwitch;
 
 class GameMenu {
 public:
@@ -56,6 +57,28 @@ public:
     double RealFrameSeconds() const { return realFrameSeconds; }
     // The HUD's timed message line; option toggles confirm themselves here.
     Menu& Messages() { return messages; }
+
+    // Display options the controls toggle and the drawing code reads.
+    bool HelpVisible() const { return helpVisible; }
+    void SetHelpVisible(bool on) { helpVisible = on; }
+    // 0 immediate mode, 1 vertex arrays, 2 vertex buffer objects.
+    int DrawingPath() const { return drawingPath; }
+    void SetDrawingPath(int path) { drawingPath = path; }
+    bool DisplayLists() const { return displayLists; }
+    void SetDisplayLists(bool on) { displayLists = on; }
+    // -1 none, 0 occlusion culling, 1 z culling.
+    int CullingMethod() const { return cullingMethod; }
+    void SetCullingMethod(int method) { cullingMethod = method; }
+    bool Transparency() const { return transparency; }
+    void SetTransparency(bool on) { transparency = on; }
+    bool CollisionEnabled() const { return collisionEnabled; }
+    void SetCollisionEnabled(bool on) { collisionEnabled = on; }
+    // Queued mission messages are drawn, and option changes reported, only while set.
+    bool ShowStatusText() const { return showStatusText; }
+    void SetShowStatusText(bool on) { showStatusText = on; }
+    // The running level's screen effects as key 7 sees them; null outside a level.
+    SoftFocusSwitch* ScreenEffects() const { return screenEffects; }
+    void SetScreenEffects(SoftFocusSwitch* effects) { screenEffects = effects; }
 
     // Screens. Each sets itself up in its first frame (`screenReady` false). RunFrame runs
     // the menu screens; the in-game frame runs the loading screen and the overlays. The
@@ -143,6 +166,7 @@ private:
     Controls* controls = nullptr;
     Menu* editorMenu = nullptr;
     Menu messages;  // GLUT_BITMAP_HELVETICA_12
+    bool showStatusText = true;
     int currentMission = -1;
     bool loadStarted = false;
     bool levelLoaded = false;
@@ -158,4 +182,11 @@ private:
     bool levelDoneShown = false;
     bool hasNextLevel = false;
     bool briefingActive = false;
+    bool collisionEnabled = true;
+    int cullingMethod = 0;
+    bool displayLists = true;
+    bool transparency = true;
+    int drawingPath = 2;
+    bool helpVisible = false;
+    SoftFocusSwitch* screenEffects = nullptr;
 };
