@@ -102,6 +102,7 @@ void GameMenu::DrawMainMenu() {
     }
     DrawBackdrop();
     EndFlatDrawing();
+    camera->Look();
 }
 
 void GameMenu::DrawCredits() {
@@ -117,6 +118,7 @@ void GameMenu::DrawCredits() {
     DrawCentredItem(top + 2.0f * kLineSpacing, "MAIN MENU", highlightColour);
     DrawBackdrop();
     EndFlatDrawing();
+    camera->Look();
 }
 
 void GameMenu::DrawMissionList(const std::vector<MissionRecord>& entries,
