@@ -1,8 +1,7 @@
 // The 162 unit normals that an MD2 vertex names by its normal byte.
 #include "assets/MD2Normals.h"
 
-namespace {
-const Vector3 kNormals[kMD2NormalCount] = {
+const Vector3 kMD2Normals[kMD2NormalCount] = {
     {-0.525731f, 0.000000f, 0.850651f},
     {-0.442863f, 0.238856f, 0.864188f},
     {-0.295242f, 0.000000f, 0.955423f},
@@ -166,10 +165,3 @@ const Vector3 kNormals[kMD2NormalCount] = {
     {-0.587785f, -0.425325f, -0.688191f},
     {-0.688191f, -0.587785f, -0.425325f},
 };
-}  // namespace
-
-const Vector3& MD2Normal(int index) {
-    // Indices are validated at load; the clamp only keeps a stray value inside the table.
-    if (index < 0 || index >= kMD2NormalCount) index = 0;
-    return kNormals[index];
-}
