@@ -1,9 +1,10 @@
-// zumbrel_contact_sheet BUILD_DIR SHEET.png [ROOMS.png] [--only TEXT] [--tile PIXELS]
+// zumbrel_contact_sheet BUILD_DIR SHEET.png [ROOMS.png] [--only TEXT] [--tile PIXELS] [--back]
 // Renders every model of the model list (each animation set of a creature in its own tile)
 // and the menu backdrop through the game's own loader and object draw, under a real GL
 // context, into one PNG contact sheet; with ROOMS.png also each level seen from inside under
 // its mission's light set. --only keeps the models whose file name contains TEXT, --tile sets
-// the size of a model's tile (for a closer look).
+// the size of a model's tile (for a closer look), --back shows the models from behind (as the
+// camera following the player sees the mosquito).
 // Works on a scratch copy of BUILD_DIR/Data, because loading a model writes its log beside it.
 #include "render/GL.h"
 
@@ -32,6 +33,7 @@ namespace {
 
 int modelTile = 320;
 std::string onlyModels;
+bool fromBehind = false;
 const int kRoomTile = 640;
 const int kColumns = 6;
 
@@ -138,7 +140,7 @@ void FrameBox(const BoundingBox& box, float scale, int view) {
         radius += half * half;
     }
     radius = std::max(std::sqrt(radius), 0.01f);
-    float direction[3] = {-0.55f, view == 1 ? -0.6f : 0.45f, -1.0f};
+    float direction[3] = {-0.55f, view == 1 ? -0.6f : 0.45f, fromBehind ? 1.0f : -1.0f};
     if (view == 2) direction[0] = direction[1] = 0.0f, direction[2] = 1.0f;
     float length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
     float distance = radius / std::sin(15.0f * 3.14159265f / 180.0f) * 1.02f;
@@ -258,13 +260,15 @@ int main(int argc, char** argv) {
         std::string argument = argv[i];
         if (argument == "--only" && i + 1 < argc)
             onlyModels = argv[++i];
+        else if (argument == "--back")
+            fromBehind = true;
         else if (argument == "--tile" && i + 1 < argc)
             modelTile = std::max(64, std::atoi(argv[++i]));
         else
             paths.push_back(argument);
     }
     if (paths.size() < 2) {
-        std::fprintf(stderr, "usage: %s BUILD_DIR SHEET.png [ROOMS.png] [--only TEXT] [--tile PIXELS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s BUILD_DIR SHEET.png [ROOMS.png] [--only TEXT] [--tile PIXELS] [--back]\n", argv[0]);
         return 2;
     }
     fs::path sheetPath = fs::absolute(paths[1]);

@@ -42,39 +42,64 @@ void Title(Image& image, const char* text, double x, double y, double size, doub
     }
 }
 
+// A tiger mosquito seen from the side, head to the left, standing on long banded legs with
+// its hind legs raised; (cx, cy) is the centre of its thorax, s the size factor.
 void Mosquito(Image& image, double cx, double cy, double s) {
-    const Colour black = Rgb8(28, 26, 30), white = Rgb8(240, 240, 236);
-    Colour wing = Rgb(0.75, 0.8, 0.86, 0.55);
-    // Wings behind the body.
-    image.FillEllipse(cx + 40 * s, cy - 70 * s, 120 * s, 34 * s, wing);
-    image.FillEllipse(cx + 10 * s, cy - 60 * s, 110 * s, 28 * s, wing);
-    // Legs: long, bent, banded.
-    const double legs[6][6] = {{-40, 10, -90, 60, -150, 150}, {-10, 15, -30, 90, -40, 170},
-                               {10, 15, 60, 80, 110, 170},   {30, 10, 110, 40, 200, 140},
-                               {-30, 5, -120, 20, -200, 90}, {20, 5, 150, 0, 240, 80}};
-    for (const auto& leg : legs) {
-        image.Line(cx + leg[0] * s, cy + leg[1] * s, cx + leg[2] * s, cy + leg[3] * s, 5 * s, black);
-        image.Line(cx + leg[2] * s, cy + leg[3] * s, cx + leg[4] * s, cy + leg[5] * s, 4 * s, black);
-        for (int b = 1; b < 4; ++b) {
-            double t = b / 4.0;
-            double bx = cx + (leg[2] + (leg[4] - leg[2]) * t) * s, by = cy + (leg[3] + (leg[5] - leg[3]) * t) * s;
-            image.FillEllipse(bx, by, 3.5 * s, 3.5 * s, white);
-        }
+    const Colour black = Rgb8(24, 22, 26), white = Rgb8(240, 240, 236);
+    auto at = [&](double x, double y) { return std::make_pair(cx + x * s, cy + y * s); };
+    auto line = [&](double x0, double y0, double x1, double y1, double w, Colour c) {
+        auto a = at(x0, y0), b = at(x1, y1);
+        image.Line(a.first, a.second, b.first, b.second, w * s, c);
+    };
+    // Legs: three joints each, white bands on the lower parts. The far legs first.
+    const double legs[6][8] = {{-15, 25, -60, 80, -90, 160, -100, 215}, {5, 30, 60, 85, 80, 160, 95, 212},
+                               {25, 25, 130, 50, 230, 0, 300, -20},    {-20, 25, -80, 60, -130, 150, -150, 210},
+                               {0, 30, 20, 90, 10, 160, 0, 215},       {20, 25, 100, 70, 200, 10, 280, -40}};
+    for (int l = 0; l < 6; ++l) {
+        const double* p = legs[l];
+        Colour ink = l < 3 ? Rgb8(70, 68, 74) : black;
+        line(p[0], p[1], p[2], p[3], 5, ink);
+        line(p[2], p[3], p[4], p[5], 3.5, ink);
+        line(p[4], p[5], p[6], p[7], 2.5, ink);
+        for (int segment = 1; segment < 3; ++segment)
+            for (double t : {0.3, 0.65}) {
+                double x0 = p[2 * segment] + (p[2 * segment + 2] - p[2 * segment]) * t;
+                double y0 = p[2 * segment + 1] + (p[2 * segment + 3] - p[2 * segment + 1]) * t;
+                double x1 = p[2 * segment] + (p[2 * segment + 2] - p[2 * segment]) * (t + 0.1);
+                double y1 = p[2 * segment + 1] + (p[2 * segment + 3] - p[2 * segment + 1]) * (t + 0.1);
+                line(x0, y0, x1, y1, segment == 1 ? 3.5 : 2.5, white);
+            }
     }
-    // Abdomen with white bands, thorax, head, eye and proboscis.
-    for (int i = 0; i < 7; ++i) {
-        double t = i / 6.0;
-        double x = cx + (40 + 150 * t) * s, y = cy + (-5 + 40 * t) * s, r = (26 - 10 * t) * s;
-        image.FillEllipse(x, y, r * 1.1, r, black);
-        image.FillEllipse(x - r * 0.8, y + r * 0.3, r * 0.25, r * 0.6, white);
+    // Abdomen: tapering segments along its axis, each with a white band at its front edge.
+    const double ax0 = 35, ay0 = 5, ax1 = 225, ay1 = 45;
+    const double angle = std::atan2(ay1 - ay0, ax1 - ax0);
+    for (int i = 0; i < 20; ++i) {
+        double t = (i + 0.5) / 20.0, r = 24 - 13 * t * t;
+        auto c = at(ax0 + (ax1 - ax0) * t, ay0 + (ay1 - ay0) * t);
+        image.FillEllipse(c.first, c.second, 14 * s, r * s, black, angle);
     }
-    image.FillEllipse(cx, cy - 10 * s, 42 * s, 34 * s, black);
-    image.Line(cx - 30 * s, cy - 38 * s, cx + 30 * s, cy - 38 * s, 6 * s, white);
-    image.FillEllipse(cx - 55 * s, cy - 18 * s, 20 * s, 18 * s, black);
-    image.FillEllipse(cx - 60 * s, cy - 22 * s, 10 * s, 10 * s, Rgb8(120, 30, 34));
-    image.Line(cx - 70 * s, cy - 10 * s, cx - 150 * s, cy + 30 * s, 4 * s, black);
-    image.Line(cx - 65 * s, cy - 30 * s, cx - 120 * s, cy - 80 * s, 2.5 * s, black);
-    image.Line(cx - 60 * s, cy - 32 * s, cx - 100 * s, cy - 90 * s, 2.5 * s, black);
+    for (int i = 1; i < 7; ++i) {
+        double t = i / 7.0, r = 24 - 13 * t * t;
+        auto c = at(ax0 + (ax1 - ax0) * t, ay0 + (ay1 - ay0) * t + r * 0.35);
+        image.FillEllipse(c.first, c.second, 2.0 * s, r * 0.6 * s, Rgb8(214, 214, 210), angle);
+    }
+    // Thorax with its white stripe, head, eye, antennae and proboscis.
+    auto thorax = at(0, 0);
+    image.FillEllipse(thorax.first, thorax.second, 42 * s, 36 * s, black, 0.15);
+    auto stripe = at(-2, -26);
+    image.FillEllipse(stripe.first, stripe.second, 26 * s, 4 * s, white, 0.1);
+    auto head = at(-55, 12), eye = at(-61, 8);
+    image.FillEllipse(head.first, head.second, 21 * s, 19 * s, black);
+    image.FillEllipse(eye.first, eye.second, 13 * s, 12 * s, Rgb8(110, 24, 30));
+    line(-70, 22, -175, 100, 4, black);
+    line(-62, -2, -125, -52, 2.5, black);
+    line(-57, -5, -104, -68, 2.5, black);
+    // Wings over the abdomen, see-through.
+    auto wing1 = at(115, -22), wing2 = at(95, -10);
+    image.FillEllipse(wing1.first, wing1.second, 118 * s, 24 * s, Rgb(0.72, 0.78, 0.86, 0.5), 0.05);
+    image.FillEllipse(wing2.first, wing2.second, 105 * s, 20 * s, Rgb(0.72, 0.78, 0.86, 0.45), 0.16);
+    line(10, -22, 225, -14, 1.2, Rgb(0.4, 0.44, 0.5, 0.6));
+    line(10, -12, 195, 8, 1.2, Rgb(0.4, 0.44, 0.5, 0.6));
 }
 
 }  // namespace
@@ -96,11 +121,12 @@ Image PaintBackdrop() {
         for (int y = static_cast<int>(hill); y < height; ++y)
             image.At(x, y) = Mix(Rgb8(150, 196, 120), Rgb8(110, 160, 90), (y - hill) / 80.0);
     }
-    const double letter = 120, advance = letter;  // 6 units of 20 pixels
+    // The panel's outer 4 % lie outside the menu view; everything stays inside that.
+    const double letter = 100, advance = letter;  // letters 4 units wide, 2 apart
     double textWidth = 7 * advance - letter / 3;
-    Title(image, "ZUMBREL", (width - textWidth) / 2 + 6, 216, letter, 26, Rgb(0.2, 0.05, 0.05, 0.35));
-    Title(image, "ZUMBREL", (width - textWidth) / 2, 210, letter, 24, Rgb8(150, 20, 24));
-    Mosquito(image, 800, 430, 0.9);
+    Title(image, "ZUMBREL", (width - textWidth) / 2 + 5, 205, letter, 22, Rgb(0.2, 0.05, 0.05, 0.35));
+    Title(image, "ZUMBREL", (width - textWidth) / 2, 200, letter, 20, Rgb8(150, 20, 24));
+    Mosquito(image, 722, 392, 0.78);
     return image;
 }
 

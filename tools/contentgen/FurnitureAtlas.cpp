@@ -13,7 +13,6 @@ namespace {
 
 const int kSwatch = kFurnitureAtlasSize / 4;
 
-double Fraction(double x) { return x - std::floor(x); }
 
 // Fills one swatch from a colour function of the pixel position inside it (0..255).
 void FillSwatch(Image& image, Swatch swatch, const std::function<Colour(int, int)>& colour) {
@@ -30,10 +29,10 @@ void Origin(Swatch swatch, int& ox, int& oy) {
 }
 
 Colour Grain(int x, int y, Colour light, Colour dark, std::uint32_t seed) {
-    double warp = PictureNoise(x, y, kSwatch, kSwatch, 4, 4, 4, seed);
-    double ring = std::pow(Fraction(y / 256.0 * 7 + warp * 2.0), 3.0);
-    double fibre = PictureNoise(x, y, kSwatch, kSwatch, 8, 128, 1, seed + 1);
-    return Mix(light, dark, std::clamp(0.5 * ring + 0.35 * fibre, 0.0, 1.0));
+    double warp = PictureNoise(x, y, kSwatch, kSwatch, 3, 4, 4, seed);
+    double ring = std::pow(0.5 + 0.5 * std::cos(2.0 * 3.14159265358979 * (y / 256.0 * 9 + warp * 1.1)), 5.0);
+    double fibre = PictureNoise(x, y, kSwatch, kSwatch, 4, 128, 2, seed + 1);
+    return Mix(light, dark, std::clamp(0.45 * ring + 0.4 * fibre, 0.0, 1.0));
 }
 
 Colour Noisy(int x, int y, Colour base, double amount, int cells, std::uint32_t seed) {

@@ -34,10 +34,13 @@ void Image::FillRect(double x0, double y0, double x1, double y1, Colour colour) 
           });
 }
 
-void Image::FillEllipse(double cx, double cy, double rx, double ry, Colour colour) {
-    Paint(static_cast<int>(cx - rx - 1), static_cast<int>(cy - ry - 1), static_cast<int>(cx + rx + 1),
-          static_cast<int>(cy + ry + 1), colour, [&](double px, double py) {
-              double dx = (px - cx) / rx, dy = (py - cy) / ry;
+void Image::FillEllipse(double cx, double cy, double rx, double ry, Colour colour, double angle) {
+    double reach = std::max(rx, ry) + 1;
+    double c = std::cos(angle), s = std::sin(angle);
+    Paint(static_cast<int>(cx - reach), static_cast<int>(cy - reach), static_cast<int>(cx + reach),
+          static_cast<int>(cy + reach), colour, [&](double px, double py) {
+              double ex = (px - cx) * c + (py - cy) * s, ey = -(px - cx) * s + (py - cy) * c;
+              double dx = ex / rx, dy = ey / ry;
               double d = std::sqrt(dx * dx + dy * dy);
               // Distance to the edge in pixels, roughly, for a one-pixel soft edge.
               double edge = (1.0 - d) * std::min(rx, ry);

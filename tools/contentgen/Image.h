@@ -37,7 +37,8 @@ public:
     void Paint(int x0, int y0, int x1, int y1, Colour colour, Cover cover);
 
     void FillRect(double x0, double y0, double x1, double y1, Colour colour);
-    void FillEllipse(double cx, double cy, double rx, double ry, Colour colour);
+    // An ellipse turned by `angle` radians (clockwise on the picture, y running down).
+    void FillEllipse(double cx, double cy, double rx, double ry, Colour colour, double angle = 0.0);
     // A line with round ends, `width` pixels wide.
     void Line(double x0, double y0, double x1, double y1, double width, Colour colour);
     // Pastes another image with its alpha at (x, y).

@@ -9,7 +9,6 @@ namespace contentgen {
 
 namespace {
 
-double Fraction(double x) { return x - std::floor(x); }
 double Smoothstep(double a, double b, double x) {
     double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
     return t * t * (3 - 2 * t);
@@ -17,12 +16,13 @@ double Smoothstep(double a, double b, double x) {
 
 // Wood grain running along x; `phase` shifts the rings (one plank differs from the next).
 Colour WoodAt(double x, double y, double phase, Colour light, Colour dark, std::uint32_t seed) {
-    double warp = PictureNoise(x, y, 256, 256, 4, 4, 4, seed);
-    double g = y / 256.0 * 9.0 + warp * 2.2 + phase;
-    double ring = std::pow(Fraction(g), 3.0);
-    double fibre = PictureNoise(x, y, 256, 256, 8, 128, 1, seed + 7);
-    double blotch = PictureNoise(x, y, 256, 256, 2, 2, 3, seed + 9);
-    return Mix(light, dark, std::clamp(0.5 * ring + 0.3 * fibre + 0.25 * blotch - 0.1, 0.0, 1.0));
+    // Growth rings as thin dark lines, gently wavy, over fine fibres and broad blotches.
+    double warp = PictureNoise(x, y, 256, 256, 3, 4, 4, seed);
+    double g = y / 256.0 * 12.0 + warp * 1.1 + phase;
+    double ring = std::pow(0.5 + 0.5 * std::cos(2.0 * 3.14159265358979 * g), 5.0);
+    double fibre = PictureNoise(x, y, 256, 256, 4, 128, 2, seed + 7);
+    double blotch = PictureNoise(x, y, 256, 256, 2, 3, 3, seed + 9);
+    return Mix(light, dark, std::clamp(0.45 * ring + 0.35 * fibre + 0.3 * blotch - 0.12, 0.0, 1.0));
 }
 
 }  // namespace
