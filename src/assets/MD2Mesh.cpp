@@ -78,7 +78,8 @@ void MD2Mesh::Build(const MD2File& source, bool staticModel) {
     indices.clear();
 
     const std::size_t corners = source.triangles.size() * 3;
-    indices.reserve(corners);
+    indices.resize(corners);
+    std::uint32_t* cornerIndex = indices.data();
     sourceVertices.reserve(static_cast<std::size_t>(source.header.numVertices));
     texCoords.reserve(2 * static_cast<std::size_t>(source.header.numVertices));
 
@@ -96,7 +97,13 @@ void MD2Mesh::Build(const MD2File& source, bool staticModel) {
     // vertex with its MD2 vertex and exactly its texture coordinate, or a new one at the end.
     // Most corners find theirs as the first mesh vertex of their MD2 vertex; the others (seams)
     // are hashed.
-    std::vector<std::int32_t> firstOf(static_cast<std::size_t>(source.header.numVertices), -1);
+    // First mesh vertex of each MD2 vertex with the texture coordinate index it was made from:
+    // a corner naming the same index matches without looking at the coordinates.
+    struct FirstMeshVertex {
+        std::int32_t index = -1;
+        std::int32_t st = -1;
+    };
+    std::vector<FirstMeshVertex> firstOf(static_cast<std::size_t>(source.header.numVertices));
     SeamTable seams;
     auto hashOf = [this](std::int32_t index) {
         return HashCorner(static_cast<std::uint32_t>(sourceVertices[index]),
@@ -105,27 +112,31 @@ void MD2Mesh::Build(const MD2File& source, bool staticModel) {
     for (const MD2Triangle& triangle : source.triangles) {
         for (int corner = 0; corner < 3; ++corner) {
             const int vertex = triangle.vertex[corner];
-            const float u = coordU[triangle.st[corner]];
-            const float w = coordW[triangle.st[corner]];
-            std::int32_t found = firstOf[static_cast<std::size_t>(vertex)];
-            if (found < 0 || texCoords[2 * found] != u || texCoords[2 * found + 1] != w) {
-                const std::uint64_t hash =
-                    HashCorner(static_cast<std::uint32_t>(vertex), FloatBits(u), FloatBits(w));
-                const bool isFirst = found < 0;
-                found = isFirst ? -1 : seams.Find(hash, [&](std::int32_t candidate) {
-                    return sourceVertices[candidate] == vertex && texCoords[2 * candidate] == u &&
-                           texCoords[2 * candidate + 1] == w;
-                });
-                if (found < 0) {
-                    found = static_cast<std::int32_t>(sourceVertices.size());
-                    sourceVertices.push_back(vertex);
-                    texCoords.push_back(u);
-                    texCoords.push_back(w);
-                    if (isFirst) firstOf[static_cast<std::size_t>(vertex)] = found;
-                    else seams.Insert(hash, found, hashOf);
+            const int st = triangle.st[corner];
+            FirstMeshVertex& first = firstOf[static_cast<std::size_t>(vertex)];
+            std::int32_t found = first.index;
+            if (first.st != st) {
+                const float u = coordU[static_cast<std::size_t>(st)];
+                const float w = coordW[static_cast<std::size_t>(st)];
+                if (found < 0 || texCoords[2 * found] != u || texCoords[2 * found + 1] != w) {
+                    const std::uint64_t hash =
+                        HashCorner(static_cast<std::uint32_t>(vertex), FloatBits(u), FloatBits(w));
+                    const bool isFirst = found < 0;
+                    found = isFirst ? -1 : seams.Find(hash, [&](std::int32_t candidate) {
+                        return sourceVertices[candidate] == vertex &&
+                               texCoords[2 * candidate] == u && texCoords[2 * candidate + 1] == w;
+                    });
+                    if (found < 0) {
+                        found = static_cast<std::int32_t>(sourceVertices.size());
+                        sourceVertices.push_back(vertex);
+                        texCoords.push_back(u);
+                        texCoords.push_back(w);
+                        if (isFirst) first = {found, st};
+                        else seams.Insert(hash, found, hashOf);
+                    }
                 }
             }
-            indices.push_back(static_cast<std::uint32_t>(found));
+            *cornerIndex++ = static_cast<std::uint32_t>(found);
         }
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 #include "assets/MD2Loader.h"
 #include "assets/MD2Normals.h"
@@ -86,7 +87,12 @@ void LoadInto(MD2Loader& model, const MD2Description& description) {
 TEST(MD2Mesh, DeduplicationEqualsTheLinearSearch) {
     for (unsigned seed : {1u, 2u, 3u}) {
         MD2Loader model;
-        LoadInto(model, RandomModel(seed, 30, 700));
+        const MD2Description description = RandomModel(seed, 30, 700);
+        // Some coordinates repeat under other indices: those corners must merge too.
+        std::set<std::pair<int, int>> distinct;
+        for (const MD2TexCoord& st : description.texCoords) distinct.insert({st.s, st.t});
+        ASSERT_LT(distinct.size(), description.texCoords.size());
+        LoadInto(model, description);
         const MD2Mesh& mesh = model.Mesh();
         const ReferenceMesh reference = LinearSearchMesh(model.File());
         ASSERT_GT(reference.sources.size(), 100u);
