@@ -2,6 +2,7 @@
 // selection screens show.
 #include "world/Mission.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <locale>
@@ -45,6 +46,23 @@ bool ReadInt(const std::string& text, int& value) {
     return true;
 }
 
+// "OBJ=<kind>" followed by ",<id>" for each id. Ids gathered from several lines can outgrow
+// the line limit, so they are spread over as many lines as needed: reading appends them again.
+void WriteIdLines(std::ostringstream& text, const std::string& key, const std::vector<int>& ids) {
+    std::string line = key;
+    bool lineHasIds = false;
+    for (int id : ids) {
+        const std::string item = "," + std::to_string(id);
+        if (lineHasIds && line.size() + item.size() > kMaxLineLength) {
+            text << line << "\n";
+            line = key;
+        }
+        line += item;
+        lineHasIds = true;
+    }
+    text << line << "\n";
+}
+
 std::string MissionBlock(const MissionRecord& record) {
     const Objectives& goals = record.objectives;
     std::ostringstream text;
@@ -52,17 +70,9 @@ std::string MissionBlock(const MissionRecord& record) {
     text << "NAME=" << record.name << "\n";
     text << "MAP=" << record.levelFile << "\n";
     text << "LIGHTSET=" << record.lightSet << "\n";
-    if (goals.reachActive) {
-        text << "OBJ=REACHLOCATION";
-        for (int id : goals.reachIds) text << "," << id;
-        text << "\n";
-    }
+    if (goals.reachActive) WriteIdLines(text, "OBJ=REACHLOCATION", goals.reachIds);
     if (goals.findActive) text << "OBJ=FINDITEM," << goals.findCount << "\n";
-    if (goals.biteActive) {
-        text << "OBJ=BITE";
-        for (int id : goals.biteIds) text << "," << id;
-        text << "\n";
-    }
+    if (goals.biteActive) WriteIdLines(text, "OBJ=BITE", goals.biteIds);
     if (goals.bloodActive) text << "OBJ=BLOOD," << goals.bloodAmount << "\n";
     if (record.nextLevelGiven) text << "NEXTLEVEL=" << record.nextLevel << "\n";
     text << "CAMPAIGN=" << record.campaign << "\n";
@@ -94,8 +104,11 @@ bool Mission::LoadMissions() {
             ReportMalformed(missionListFile, "overlong line skipped");
             continue;
         }
-        std::ifstream file(missionFile);
-        if (!file) {
+        // Only plain files: a folder or a device named in the list must not stall the reader.
+        std::error_code ignored;
+        std::ifstream file;
+        if (std::filesystem::is_regular_file(missionFile, ignored)) file.open(missionFile);
+        if (!file.is_open()) {
             log.buffer << "Mission: Couldn't open " << missionFile;
             log.ReportError();
             everyFileRead = false;

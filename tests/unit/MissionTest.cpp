@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 #include "support/ScratchDirectory.h"
 
@@ -126,6 +127,28 @@ TEST(Mission, MinimalRecordsRoundTripExactly) {
     ExpectSameMission(reader.Missions()[0], bare);
 }
 
+TEST(Mission, ManyIdsAreSpreadOverLinesThatReadBack) {
+    ScratchDirectory scratch;
+    std::filesystem::create_directories("Data/Mission");
+    MissionRecord record;
+    record.missionFile = "Data/Mission/many.txt";
+    record.objectives.biteActive = true;
+    for (int id = 1000000; id < 1000600; ++id) {  // 600 ids of 8 characters: 5400 characters
+        record.objectives.biteIds.push_back(id);
+        record.objectives.bitten.push_back(false);
+    }
+    Mission writer;
+    ASSERT_TRUE(writer.WriteMission(record.missionFile, record));
+    std::istringstream written(scratch.ReadFile(record.missionFile));
+    std::string line;
+    while (std::getline(written, line)) EXPECT_LE(line.size(), 1999u);
+
+    scratch.WriteFile(Mission::kMissionListFile, record.missionFile);
+    Mission reader;
+    ASSERT_TRUE(reader.LoadMissions());
+    EXPECT_EQ(reader.Missions().at(0).objectives.biteIds, record.objectives.biteIds);
+}
+
 TEST(Mission, KeyChainCases) {
     struct Case {
         const char* what;
@@ -244,8 +267,10 @@ TEST(Mission, MissingListedFileIsReportedAndTheRestRead) {
     ComponentLog::errorNumber = 1;
     scratch.WriteFile("Data/Mission/a.txt", Block("NAME=A\n"));
     scratch.WriteFile("Data/Mission/c.txt", Block("NAME=C\n"));
+    std::filesystem::create_directories("Data/Mission/folder");
     scratch.WriteFile(Mission::kMissionListFile,
-                      "Data/Mission/a.txt\n\nData/Mission/gone.txt\nData/Mission/c.txt\n");
+                      "Data/Mission/a.txt\n\nData/Mission/gone.txt\nData/Mission/folder\n"
+                      "Data/Mission/c.txt\n");
     Mission mission;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(mission.LoadMissions());
@@ -255,7 +280,8 @@ TEST(Mission, MissingListedFileIsReportedAndTheRestRead) {
     EXPECT_EQ(mission.Missions()[1].name, "C");
     EXPECT_EQ(mission.Missions()[1].missionFile, "Data/Mission/c.txt");
     EXPECT_EQ(scratch.ReadFile("error.txt"),
-              "ERROR1(Mission): Mission: Couldn't open Data/Mission/gone.txt\n");
+              "ERROR1(Mission): Mission: Couldn't open Data/Mission/gone.txt\n"
+              "ERROR2(Mission): Mission: Couldn't open Data/Mission/folder\n");
     EXPECT_THAT(console, HasSubstr("ERROR (Mission)"));
 }
 

@@ -1,0 +1,84 @@
+// Feeds arbitrary bytes to the mission reader as a mission file, then checks that every record
+// it read is written and read back unchanged (the property unlocking relies on). A mismatch
+// aborts, so the fuzzer reports it like a crash.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include <unistd.h>
+
+#include "world/Mission.h"
+
+namespace {
+
+constexpr const char* kInput = "Data/Mission/input.txt";
+constexpr const char* kCopy = "Data/Mission/copy.txt";
+
+void EnterScratchDirectory() {
+    static const bool entered = [] {
+        const auto directory = std::filesystem::temp_directory_path() /
+                               ("zumbrel-fuzz-mission-" + std::to_string(getpid()));
+        std::filesystem::create_directories(directory / "Data" / "Mission");
+        std::filesystem::current_path(directory);
+        std::cout.setstate(std::ios::badbit);  // error echoes are noise here
+        return true;
+    }();
+    (void)entered;
+}
+
+void WriteList(const char* missionFile) {
+    std::ofstream(Mission::kMissionListFile, std::ios::binary | std::ios::trunc) << missionFile;
+}
+
+// A value ending in a carriage return loses it on the way back: the reader takes a carriage
+// return before the line feed as part of the line end. The format cannot hold one.
+bool EndsInCarriageReturn(const std::string& text) { return !text.empty() && text.back() == '\r'; }
+
+bool Representable(const MissionRecord& r) {
+    if (EndsInCarriageReturn(r.name) || EndsInCarriageReturn(r.levelFile) ||
+        EndsInCarriageReturn(r.nextLevel) || EndsInCarriageReturn(r.campaign))
+        return false;
+    for (const std::string& line : r.briefing)
+        if (EndsInCarriageReturn(line)) return false;
+    return true;
+}
+
+bool Same(const MissionRecord& a, const MissionRecord& b) {
+    const Objectives& x = a.objectives;
+    const Objectives& y = b.objectives;
+    return a.name == b.name && a.levelFile == b.levelFile && a.lightSet == b.lightSet &&
+           a.nextLevelGiven == b.nextLevelGiven && a.nextLevel == b.nextLevel &&
+           a.campaign == b.campaign && a.unlocked == b.unlocked && a.saved == b.saved &&
+           a.briefing == b.briefing && x.reachActive == y.reachActive &&
+           x.reachIds == y.reachIds && x.findActive == y.findActive &&
+           x.findCount == y.findCount && x.biteActive == y.biteActive &&
+           x.biteIds == y.biteIds && x.bloodActive == y.bloodActive &&
+           x.bloodAmount == y.bloodAmount && x.hasObjectives == y.hasObjectives;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    EnterScratchDirectory();
+    {
+        std::ofstream input(kInput, std::ios::binary | std::ios::trunc);
+        input.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    WriteList(kInput);
+    Mission mission;
+    mission.LoadMissions();
+
+    WriteList(kCopy);
+    for (const MissionRecord& record : mission.Missions()) {
+        if (!Representable(record)) continue;
+        Mission writer;
+        if (!writer.WriteMission(kCopy, record)) std::abort();
+        Mission reader;
+        reader.LoadMissions();
+        if (reader.Missions().size() != 1 || !Same(reader.Missions()[0], record)) std::abort();
+    }
+    return 0;
+}
