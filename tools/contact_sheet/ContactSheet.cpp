@@ -1,8 +1,8 @@
 // zumbrel_contact_sheet BUILD_DIR SHEET.png [ROOMS.png] [--only TEXT] [--tile PIXELS] [--back]
 // Renders every model of the model list (each animation set of a creature in its own tile)
 // and the menu backdrop through the game's own loader and object draw, under a real GL
-// context, into one PNG contact sheet; with ROOMS.png also each level seen from inside under
-// its mission's light set. --only keeps the models whose file name contains TEXT, --tile sets
+// context, into one PNG contact sheet; with ROOMS.png also each mission's level seen from two
+// corners and from behind the player, under the mission's light set. --only keeps the models whose file name contains TEXT, --tile sets
 // the size of a model's tile (for a closer look), --back shows the models from behind (as the
 // camera following the player sees the mosquito).
 // Works on a scratch copy of BUILD_DIR/Data, because loading a model writes its log beside it.
@@ -25,6 +25,7 @@
 #include "assets/Texture.h"
 #include "input/Camera.h"
 #include "world/LevelLoader.h"
+#include "world/Mission.h"
 #include "world/SceneObject.h"
 
 namespace fs = std::filesystem;
@@ -200,27 +201,50 @@ std::vector<Tile> ModelTiles(LevelLoader& level, const TileTarget& target) {
     return tiles;
 }
 
+// Where a level view looks from: two opposite corners under the ceiling, or behind the player
+// as the game's camera follows it (one unit back along its view down -z).
+enum class LevelView { FrontLeftCorner, BackRightCorner, Player };
+
 // One view of a level: all its objects, opaque first, under the mission's light set.
-Tile LevelTile(const std::string& levelFile, int lightSet, Camera& camera, const TileTarget& target,
-               const float eye[3], const float at[3]) {
+Tile LevelTile(const MissionRecord& mission, LevelView view, Camera& camera, const TileTarget& target) {
     LevelLoader level;
     level.Reset(&camera);
-    level.LoadFile(levelFile, ListKind::Level);
-    for (ModelInfo& record : level.levelRecords) level.CreateObject(record);
+    level.LoadFile(mission.levelFile, ListKind::Level);
+    BoundingBox room;
+    Vector3 player;
+    for (ModelInfo& record : level.levelRecords) {
+        SceneObject* object = level.CreateObject(record);
+        if (object == nullptr) continue;
+        if (record.isPlayer) player = record.position;
+        if (record.modelFile.find("_walls.md2") != std::string::npos) room = object->model->Box(0);
+    }
+    float eye[3], at[3];
+    double fov = 60.0;
+    if (view == LevelView::Player) {
+        fov = 45.0;
+        eye[0] = player.x, eye[1] = player.y, eye[2] = player.z + 1.0f;
+        at[0] = player.x, at[1] = player.y, at[2] = player.z;
+    } else if (view == LevelView::FrontLeftCorner) {
+        eye[0] = room.min[0] + 0.4f, eye[1] = 2.5f, eye[2] = room.max[2] - 0.4f;
+        at[0] = room.max[0] * 0.3f, at[1] = 0.7f, at[2] = room.min[2] * 0.5f;
+    } else {
+        eye[0] = room.max[0] - 0.4f, eye[1] = 2.4f, eye[2] = room.min[2] + 0.4f;
+        at[0] = room.min[0] * 0.4f, at[1] = 0.7f, at[2] = room.max[2] * 0.5f;
+    }
     SetUpFrame(0.05f, 200.0f);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(60.0, 1.0, 0.05, 200.0);
+    gluPerspective(fov, 1.0, 0.05, 200.0);
     glMatrixMode(GL_MODELVIEW);
     gluLookAt(eye[0], eye[1], eye[2], at[0], at[1], at[2], 0, 1, 0);
     Lights lights;
-    lights.SetUpLights(lightSet);
+    lights.SetUpLights(mission.lightSet);
     glEnable(GL_LIGHTING);
     lights.PlaceLights();
     for (SceneObject* object : level.opaqueObjects) DrawObject(*object);
     for (SceneObject* object : level.transparentObjects) DrawObject(*object);
     lights.RemoveLights();
-    Label(BaseName(levelFile) + ", light set " + std::to_string(lightSet), 0, target.Size());
+    Label(BaseName(mission.levelFile) + ", light set " + std::to_string(mission.lightSet), 0, target.Size());
     Tile tile = target.Read();
     level.FreeContents();
     return tile;
@@ -300,21 +324,12 @@ int main(int argc, char** argv) {
         TileTarget roomTarget(kRoomTile);
         roomTarget.Bind();
         std::vector<Tile> rooms;
-        struct View {
-            const char* file;
-            int lightSet;
-            float eye[3], at[3];
-        };
-        // From inside each room, two opposite corners under the ceiling.
-        const View views[] = {{"Data/Level/livingroom.txt", -1, {-4.6f, 2.5f, 3.6f}, {1.5f, 0.7f, -2.0f}},
-                              {"Data/Level/livingroom.txt", -1, {4.6f, 2.4f, -3.6f}, {-2.0f, 0.7f, 2.0f}},
-                              {"Data/Level/kitchen.txt", 0, {-3.6f, 2.5f, 2.6f}, {1.0f, 0.7f, -1.5f}},
-                              {"Data/Level/kitchen.txt", 0, {3.6f, 2.4f, 2.6f}, {-1.0f, 0.7f, -1.5f}},
-                              {"Data/Level/bedroom.txt", 1, {3.6f, 2.5f, 3.1f}, {-1.0f, 0.7f, -2.0f}},
-                              {"Data/Level/bedroom.txt", 1, {-3.6f, 2.4f, 3.1f}, {1.0f, 0.7f, -2.0f}}};
-        for (const View& view : views)
-            rooms.push_back(LevelTile(view.file, view.lightSet, camera, roomTarget, view.eye, view.at));
-        if (!SaveSheet(rooms, 2, roomsPath.string())) status = 1;
+        Mission missions;
+        missions.LoadMissions();
+        for (const MissionRecord& mission : missions.Missions())
+            for (LevelView view : {LevelView::FrontLeftCorner, LevelView::BackRightCorner, LevelView::Player})
+                rooms.push_back(LevelTile(mission, view, camera, roomTarget));
+        if (!SaveSheet(rooms, 3, roomsPath.string())) status = 1;
     }
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(scratch);

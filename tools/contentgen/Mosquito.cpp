@@ -103,21 +103,21 @@ ModelData BuildMosquito() {
             leg.side = side;
             leg.hip = {side * 0.012, -0.02, hipZ[pair]};
             if (pair == 0) {
-                leg.knee = {side * 0.06, 0.025, -0.085};
-                leg.foot = {side * 0.085, -0.15, -0.16};
+                leg.knee = {side * 0.055, 0.025, -0.08};
+                leg.foot = {side * 0.075, -0.15, -0.155};
             } else if (pair == 1) {
-                leg.knee = {side * 0.085, 0.02, 0.0};
-                leg.foot = {side * 0.15, -0.15, 0.02};
+                leg.knee = {side * 0.075, 0.022, 0.0};
+                leg.foot = {side * 0.125, -0.15, 0.035};
             } else {
-                leg.knee = {side * 0.06, 0.025, 0.085};
-                leg.foot = {side * 0.085, 0.07, 0.21};
+                leg.knee = {side * 0.055, 0.02, 0.08};
+                leg.foot = {side * 0.07, 0.04, 0.215};
                 leg.raised = true;
             }
             // Front right and middle left step together, then the other pair.
             leg.gaitPhase = ((pair == 0) == (side > 0)) ? 0.0 : 0.5;
             leg.femur = rig.AddBone(body, leg.hip);
             leg.tibia = rig.AddBone(leg.femur, leg.knee);
-            Mesh tube = Tube({{leg.hip, 0.0042}, {leg.knee, 0.0036}, {leg.foot, 0.0016}}, 5);
+            Mesh tube = Tube({{leg.hip, 0.0038}, {leg.knee, 0.0032}, {leg.foot, 0.0014}}, 5);
             MapExact(tube, MosquitoRegion(MosquitoPart::Leg));
             BindAcrossJoint(tube, leg.hip, leg.knee, leg.foot, leg.femur, leg.tibia, 0.006);
             mesh.Append(tube);
