@@ -40,8 +40,9 @@ protected:
     void Frame(GameMenu& menu) { Draw([&menu] { menu.RunFrame(); }); }
     void Frame() { Frame(game); }
 
-    // Runs `draw` where the display callback runs the frame. The game's fixed GL state is set
-    // first, so that a screen must undo what it changes.
+    // Runs `draw` where the display callback runs the frame, and fails the test if it raised a
+    // GL error. The game's fixed GL state is set first, so that a screen must undo what it
+    // changes.
     template <typename DrawFunction>
     void Draw(DrawFunction draw) {
         OnReshape(640, 480);
@@ -53,9 +54,12 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glLoadIdentity();
         glEnable(GL_CULL_FACE);
+        while (glGetError() != GL_NO_ERROR) {
+        }
         glPushMatrix();
         draw();
         glPopMatrix();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "raised while drawing";
     }
 
     // Runs the screen's set-up frame and one more, so that the second clears to the screen's
