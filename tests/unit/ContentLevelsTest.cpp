@@ -121,6 +121,11 @@ TEST_F(ContentLevels, ObjectsStayInsideTheirRoomAboveTheFloor) {
             EXPECT_LE(p.z, room.max[2] + 0.001f) << record.modelFile;
             EXPECT_GE(p.y, 0.0f) << record.modelFile;
             EXPECT_LT(p.y, room.max[1]) << record.modelFile;
+            // The camera follows the player one unit behind it (down +z at the start): it must
+            // start inside the room too.
+            if (record.isPlayer) {
+                EXPECT_LT(p.z + 1.0f, room.max[2]) << "the following camera starts outside the room";
+            }
             // Floors lie at height 0, where the reflections mirror.
             if (record.modelFile.find("_floor.md2") != std::string::npos) {
                 EXPECT_FLOAT_EQ(p.y, 0.0f);

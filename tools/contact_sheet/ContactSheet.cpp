@@ -185,6 +185,7 @@ std::vector<Tile> ModelTiles(LevelLoader& level, const TileTarget& target) {
             bool backdrop = record.modelFile == backdropRecord.modelFile;
             FrameBox(box, object->scale, ceiling ? 1 : (backdrop ? 2 : 0));
             PlaceLights();
+            if (backdrop) glDisable(GL_LIGHTING);  // the menus draw it unlit
             DrawObject(*object);
             const MD2Header& header = object->model->Header();
             Label(BaseName(record.modelFile) + (sets > 1 ? " / " + object->animation.CurrentSet().name : ""), 0,
