@@ -20,15 +20,18 @@ namespace {
 
 class ContentFiles : public ContentTree {};
 
-// ALUT with a context on OpenAL's device (the tests run on its null backend), for as long as
-// a test needs it: ALUT loads sounds only with a current context.
+// ALUT with a context on OpenAL's device, for as long as a test needs it: ALUT loads sounds
+// only with a current context. Without a sound card only the null backend opens a device.
 class AlutSession {
 public:
-    AlutSession() : ready(alutInit(nullptr, nullptr) == AL_TRUE) {}
+    AlutSession() : ready(NullBackend() && alutInit(nullptr, nullptr) == AL_TRUE) {}
     ~AlutSession() {
         if (ready) alutExit();
     }
     const bool ready;
+
+private:
+    static bool NullBackend() { return setenv("ALSOFT_DRIVERS", "null", 0) == 0; }
 };
 
 bool EndsWith(const std::string& text, const std::string& ending) {

@@ -26,8 +26,9 @@ ModelData Furnished(const Mesh& mesh, const char* frameName) {
 ModelData BuildEgg() {
     Mesh egg = Lathe({{0.0, 0.0}, {0.04, 0.008}, {0.062, 0.03}, {0.074, 0.07}, {0.075, 0.095}, {0.07, 0.13},
                       {0.057, 0.165}, {0.036, 0.195}, {0.015, 0.212}, {0.0, 0.217}},
-                     16);
-    MapExact(egg, Region{});
+                     20);
+    // One repeat of the (tileable) shell once round the egg's girth: square speckles.
+    MapTiled(egg, 2.0 * kPi * 0.075);
     return StaticModel(egg, 256, 256, "Data/Textures/egg.jpg", "egg");
 }
 
