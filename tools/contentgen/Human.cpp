@@ -188,14 +188,18 @@ ModelData BuildHuman() {
                          pose.turns[h.forearm[1]] = {25 + 20 * Wave(p + 0.5), 0, 0};
                          pose.turns[h.head] = {12, 0, 0};
                      }});
+    // Calming down loops (the creature code repeats it until something happens): a "calm
+    // down" gesture, palms pressing down in time with slow breaths, head shaking.
     clips.push_back({"calm", 6, [&](double p, Pose& pose) {
-                         double up = 1.0 - Ease(p);
-                         pose.turns[h.upperArm[0]] = {60 * up, 0, 3 + 30 * up};
-                         pose.turns[h.upperArm[1]] = {60 * up, 0, -(3 + 30 * up)};
-                         pose.turns[h.forearm[0]] = {50 * up, 0, 0};
-                         pose.turns[h.forearm[1]] = {50 * up, 0, 0};
-                         pose.turns[h.head] = {-6 * (1 - up), 14 * Wave(p, 2) * up, 0};
-                         pose.turns[h.chest] = {-5 * up + 3 * (1 - up), 0, 0};
+                         double breath = Wave(p);
+                         for (int s = 0; s < 2; ++s) {
+                             pose.turns[h.upperArm[s]] = {25 + 5 * breath, 0, kSide[s] * 14};
+                             pose.turns[h.forearm[s]] = {55 + 15 * breath, 0, 0};
+                             pose.turns[h.hand[s]] = {-50, 0, 0};
+                         }
+                         pose.turns[h.head] = {-4, 14 * Wave(p, 2), 0};
+                         pose.turns[h.chest] = {-3 * breath, 0, 0};
+                         pose.rootShift = {0, 0.006 * breath, 0};
                      }});
     clips.push_back({"clap", 6, [&](double p, Pose& pose) {
                          double open = 0.5 + 0.5 * Wave(p);
