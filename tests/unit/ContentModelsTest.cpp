@@ -187,6 +187,31 @@ TEST_F(ContentModels, CreaturesHaveTheSetsTheGamePlays) {
     EXPECT_EQ(distinct.size(), sets.size());
 }
 
+TEST_F(ContentModels, LoopedSetsRunOnWithoutAJump) {
+    // Sets the game loops: the mosquito's three, the human's run, calm-down and idle, the
+    // bird's two. From the last key frame back to the first is no longer a move than the
+    // longest step between two key frames inside the set.
+    const std::pair<const char*, std::vector<int>> looped[] = {
+        {"Data/Models/Creatures/mosquito.md2", {0, 1, 2}},
+        {"Data/Models/Creatures/human.md2", {1, 6, 10}},
+        {"Data/Models/Creatures/bird.md2", {0, 1}}};
+    for (const auto& [file, sets] : looped) {
+        auto model = Load(file);
+        int vertices = model->Header().numVertices;
+        auto step = [&](int a, int b) {
+            float longest = 0.0f;
+            for (int v = 0; v < vertices; ++v) longest = std::max(longest, (model->Frame(a)[v] - model->Frame(b)[v]).Length());
+            return longest;
+        };
+        for (int index : sets) {
+            const AnimationSet& set = model->AnimationSets().at(index);
+            float inside = 0.0f;
+            for (int f = set.start; f < set.end; ++f) inside = std::max(inside, step(f, f + 1));
+            EXPECT_LE(step(set.end, set.start), inside * 1.25f) << file << " set " << set.name;
+        }
+    }
+}
+
 TEST_F(ContentModels, SizesFitTheOneScaleOfTheGame) {
     // Mosquito: about 0.3 long; its feet 0.15 below its centre, where the floor keeps it.
     auto mosquito = Load("Data/Models/Creatures/mosquito.md2");
