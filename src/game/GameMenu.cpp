@@ -15,6 +15,7 @@ void GameMenu::Init(Camera* newCamera, Controls* newControls, Menu* newEditorMen
     controls = newControls;
     editorMenu = newEditorMenu;
     listHalfWindow = 2;
+    level->Reset(camera);
     LoadBackdrop();
     missions.LoadMissions();
 }
@@ -62,6 +63,7 @@ void GameMenu::ResetLevelBookkeeping() {
     levelFrameSeen = false;
     loadProgress = 0.0f;
     levelFile = kDefaultLevelFile;
+    level->Reset(camera);
 }
 
 void GameMenu::ApplySelection() {
@@ -101,6 +103,9 @@ void GameMenu::SetState(int newState) {
 void GameMenu::UnloadLevel() {
     // Each level-bound owner (sounds, objects, models, textures, lights, effects, collision)
     // releases its part here, in the order they were built up.
+    level->FreeContents();
+    std::cout << "tex deleted" << std::endl;
+    level = std::make_unique<LevelLoader>();
     missions.ClearSelectionLists();
     missions.Logic().ResetObjectives();
 }

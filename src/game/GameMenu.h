@@ -15,6 +15,7 @@
 #include "assets/Texture.h"
 #include "game/Menu.h"
 #include "render/Vector3.h"
+#include "world/LevelLoader.h"
 #include "world/Mission.h"
 #include "world/SceneObject.h"
 
@@ -99,6 +100,9 @@ public:
     void DrawLevelDoneOverlay();
 
     Mission& Missions() { return missions; }
+    // The current level: its objects, models, textures and object lists. Replaced by a fresh
+    // loader on every unload, so do not keep the reference across UnloadLevel.
+    LevelLoader& Level() { return *level; }
     // Index into Missions().Missions() of the chosen mission; -1 before any choice.
     int CurrentMission() const { return currentMission; }
     // The chosen mission (its level file and light setting feed the in-game frame), or null.
@@ -167,6 +171,7 @@ private:
     Menu* editorMenu = nullptr;
     Menu messages;  // GLUT_BITMAP_HELVETICA_12
     bool showStatusText = true;
+    std::unique_ptr<LevelLoader> level = std::make_unique<LevelLoader>();
     int currentMission = -1;
     bool loadStarted = false;
     bool levelLoaded = false;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "assets/MD2Loader.h"
+#include "assets/ModelDrawing.h"
 #include "assets/Texture.h"
 #include "input/Camera.h"
 #include "world/ForceObject.h"
@@ -176,7 +177,10 @@ SceneObject* LevelLoader::BuildObject(ModelInfo& record) {
 }
 
 void LevelLoader::FreeContents() {
-    for (SceneObject* object : allObjects) delete object;
+    for (SceneObject* object : allObjects) {
+        DeleteBoxList(*object);
+        delete object;
+    }
     for (std::vector<SceneObject*>* list :
          {&playerObjects, &staticObjects, &worldObjects, &otherObjects, &allObjects,
           &transparentObjects, &opaqueObjects, &visibleOpaque, &visibleTransparent, &effectList}) {
