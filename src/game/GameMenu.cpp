@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "input/Camera.h"
 #include "input/Controls.h"
 #include "render/GL.h"
 
@@ -33,10 +34,13 @@ void GameMenu::RunFrame() {
         case 3: DrawEditorList(); break;
         case 4: DrawCredits(); break;
         case 5: std::exit(0);
-        case 6:
-            RunLevel();
-            levelFrameSeen = true;
+        case 6: {
+            // Without a chosen mission the default level runs, lit by the default light set.
+            const MissionRecord* mission = CurrentMissionRecord();
+            if (mission != nullptr) levelFile = mission->levelFile;
+            RunLevelFrame(levelFile, mission != nullptr ? mission->lightSet : -1);
             break;
+        }
         default: DrawMainMenu(); break;
     }
 }
@@ -92,6 +96,9 @@ void GameMenu::SetState(int newState) {
         UnloadLevel();
         ResetLevelBookkeeping();
         editorMode = false;
+        // The level's overlays leave the camera following the player; the menus look from
+        // the camera itself.
+        if (camera != nullptr) camera->SetFollow(false, 0.0f);
     }
     selectedItem = 1;
     screenReady = false;
@@ -102,12 +109,23 @@ void GameMenu::SetState(int newState) {
 
 void GameMenu::UnloadLevel() {
     // Each level-bound owner (sounds, objects, models, textures, lights, effects, collision)
-    // releases its part here, in the order they were built up.
+    // releases its part here, in the order they were built up. Nothing may keep pointing
+    // into the level once it is gone.
+    if (controls != nullptr) {
+        controls->SetControlledObject(nullptr);
+        controls->SetCuller(nullptr);
+    }
+    culler.Bind(nullptr);
     level->FreeContents();
     std::cout << "tex deleted" << std::endl;
     level = std::make_unique<LevelLoader>();
     missions.ClearSelectionLists();
+    if (lightSet != nullptr) {
+        lightSet->RemoveLights();
+        lightSet.reset();
+    }
     missions.Logic().ResetObjectives();
+    helpText.reset();
 }
 
 const MissionRecord* GameMenu::CurrentMissionRecord() const {
@@ -116,4 +134,7 @@ const MissionRecord* GameMenu::CurrentMissionRecord() const {
     return &list[currentMission];
 }
 
-void GameMenu::RunLevel() {}
+void GameMenu::SetDrawingPath(int path) {
+    drawingPath = path;
+    for (MD2Loader* model : level->models) model->SetDrawMode(path);
+}

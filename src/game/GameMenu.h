@@ -11,9 +11,11 @@
 
 #include "app/ComponentLog.h"
 #include "app/PerfCounter.h"
+#include "assets/Lights.h"
 #include "assets/MD2Loader.h"
 #include "assets/Texture.h"
 #include "game/Menu.h"
+#include "render/Culler.h"
 #include "render/Vector3.h"
 #include "world/LevelLoader.h"
 #include "world/Mission.h"
@@ -43,6 +45,15 @@ public:
     // Frees everything bound to the current level.
     void UnloadLevel();
 
+    // The in-game frame of state 6, run by RunFrame with the chosen mission's level file and
+    // light setting. The first frame after a level was chosen only shows the loading screen;
+    // each later one creates one object of the level file until all exist, and the frame that
+    // creates the last one (or the second frame, for a level without objects) starts the
+    // level. From then on each frame runs the level: ZozudezeTime budget, camera, culling,
+    // drawing, briefing, pause overlay and messages. A level without a player runs without
+    // the steps that need one.
+    void RunLevelFrame(const std::string& levelFileName, int lightSetting);
+
     int State() const { return state; }
     int PreviousState() const { return previousState; }
     int SelectedItem() const { return selectedItem; }
@@ -64,7 +75,8 @@ public:
     void SetHelpVisible(bool on) { helpVisible = on; }
     // 0 immediate mode, 1 vertex arrays, 2 vertex buffer objects.
     int DrawingPath() const { return drawingPath; }
-    void SetDrawingPath(int path) { drawingPath = path; }
+    // Also switches every model of the level to the new path.
+    void SetDrawingPath(int path);
     bool DisplayLists() const { return displayLists; }
     void SetDisplayLists(bool on) { displayLists = on; }
     // -1 none, 0 occlusion culling, 1 z culling.
@@ -113,11 +125,35 @@ public:
     bool HasNextLevel() const { return hasNextLevel; }
     bool GameOverShown() const { return gameOverShown; }
     bool LevelDoneShown() const { return levelDoneShown; }
+    // Loading and running a level.
+    bool LevelLoaded() const { return levelLoaded; }
+    int ObjectsToCreate() const { return objectsToCreate; }
+    int ObjectsCreated() const { return objectsCreated; }
+    // Index in the level of the object the player controls.
+    int SelectedObject() const { return selectedObject; }
+    // Objects drawn in the latest in-game frame.
+    int RenderedObjects() const { return renderedObjects; }
+    // -1 running, 0 failed, 1 accomplished.
+    int MissionResult() const { return missionResult; }
+    double ZozudezeTimeUsed() const { return zozudezeTimeUsed; }
+    double ZozudezeTimeLimit() const { return zozudezeTimeLimit; }
+    bool HurryShown() const { return hurryShown; }
+    // Bound to the level from level start to unload.
+    const Culler& LevelCuller() const { return culler; }
+    // The running level's lights; null outside a running level.
+    const Lights* LightSet() const { return lightSet.get(); }
 
     static constexpr const char* kDefaultLevelFile = "Data/Level/newmap.txt";
 
 private:
-    void RunLevel();
+    // The in-game frame's parts (LevelFrame.cpp, LevelStart.cpp).
+    void LoadLevelStep(const std::string& levelFileName, int lightSetting);
+    void CreateNextObject();
+    void StartLevel(int lightSetting);
+    void UpdateZozudezeBudget();
+    void DrawLevelScene();
+    void RunBriefing();
+    void DrawLevelMessages();
 
     // A white screen's first frame: cursor, item range, white clear colour, `screenReady`.
     void SetUpWhiteScreen(int firstItem, int items);
@@ -194,4 +230,14 @@ private:
     int drawingPath = 2;
     bool helpVisible = false;
     SoftFocusSwitch* screenEffects = nullptr;
+    // Level-bound: created at level start, freed by UnloadLevel.
+    std::unique_ptr<Menu> helpText;  // GLUT_BITMAP_HELVETICA_12
+    std::unique_ptr<Lights> lightSet;
+    Culler culler;
+    int renderedObjects = 0;
+    int selectedObject = 0;
+    int missionResult = -1;
+    double zozudezeTimeUsed = 0.0;
+    double zozudezeTimeLimit = 8.0;
+    bool hurryShown = false;
 };
