@@ -6,7 +6,7 @@
 #include "render/GL.h"
 
 namespace {
-struct LightSpec {
+struct LightDefinition {
     GLenum light;
     float ambient[4];
     float diffuse[4];
@@ -20,14 +20,14 @@ struct LightSpec {
     float position[4];
 };
 
-struct LightSetSpec {
+struct LightSetDefinition {
     int set;
     float modelAmbient[4];
     int lightCount;
-    LightSpec lights[2];
+    LightDefinition lights[2];
 };
 
-const LightSetSpec kLightSets[] = {
+const LightSetDefinition kLightSets[] = {
     {-1, {1, 1, 1, 1}, 1,
      {{GL_LIGHT0, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}, false, {1, 0, 0}, false, 0, 0,
        {0, 0, 0}, {0, 100, 0, 0}}}},
@@ -44,9 +44,9 @@ const LightSetSpec kLightSets[] = {
        60, 4, {0, -1, 0}, {-18, 19.5f, 1.65f, 1}}}},
 };
 
-const LightSetSpec* FindSet(int set) {
-    for (const LightSetSpec& spec : kLightSets)
-        if (spec.set == set) return &spec;
+const LightSetDefinition* FindSet(int set) {
+    for (const LightSetDefinition& definition : kLightSets)
+        if (definition.set == set) return &definition;
     return nullptr;
 }
 }  // namespace
@@ -54,10 +54,10 @@ const LightSetSpec* FindSet(int set) {
 void Lights::SetUpLights(int set) {
     glPushAttrib(GL_LIGHTING_BIT);
     lightSet = set;
-    if (const LightSetSpec* spec = FindSet(set)) {
-        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, spec->modelAmbient);
-        for (int i = 0; i < spec->lightCount; ++i) {
-            const LightSpec& light = spec->lights[i];
+    if (const LightSetDefinition* definition = FindSet(set)) {
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, definition->modelAmbient);
+        for (int i = 0; i < definition->lightCount; ++i) {
+            const LightDefinition& light = definition->lights[i];
             glLightfv(light.light, GL_AMBIENT, light.ambient);
             glLightfv(light.light, GL_DIFFUSE, light.diffuse);
             glLightfv(light.light, GL_SPECULAR, light.specular);
@@ -77,10 +77,10 @@ void Lights::SetUpLights(int set) {
 }
 
 void Lights::PlaceLights() {
-    const LightSetSpec* spec = FindSet(lightSet);
-    if (spec == nullptr) return;
-    for (int i = 0; i < spec->lightCount; ++i) {
-        const LightSpec& light = spec->lights[i];
+    const LightSetDefinition* definition = FindSet(lightSet);
+    if (definition == nullptr) return;
+    for (int i = 0; i < definition->lightCount; ++i) {
+        const LightDefinition& light = definition->lights[i];
         if (light.spot) glLightfv(light.light, GL_SPOT_DIRECTION, light.spotDirection);
         glLightfv(light.light, GL_POSITION, light.position);
     }
