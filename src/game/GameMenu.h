@@ -119,6 +119,10 @@ public:
     int CurrentMission() const { return currentMission; }
     // The chosen mission (its level file and light setting feed the in-game frame), or null.
     const MissionRecord* CurrentMissionRecord() const;
+    // The editor's "save as new map": the level becomes "Data/Level/newmap_<N>.txt" with a
+    // copy of the current mission as "Data/Mission/newmap_<N>.txt", N = missions listed + 1.
+    // The level is written first, so no mission ever names a level that was not saved.
+    bool SaveAsNewMap();
     float LoadProgress() const { return loadProgress; }
     void SetLoadProgress(float fraction) { loadProgress = fraction; }
     bool BriefingActive() const { return briefingActive; }

@@ -42,6 +42,8 @@ public:
     // new contents were written completely. False (and reported) if that failed; the old
     // file is then untouched.
     bool WriteMissionList();
+    // Appends a mission to the list in memory; WriteMissionList makes it last.
+    void AddMission(const MissionRecord& record) { missions.push_back(record); }
     bool WriteMission(const std::string& fileName, const MissionRecord& record);
 
     // Index of the first mission read from `missionFile`, or -1.
