@@ -74,9 +74,11 @@ std::string ReferenceLevelText() {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(models.size()))));
     std::ostringstream text;
     text << "START\nMODEL=Data/Models/Creatures/mosquito.md2\nISPLAYER\nPOSITION=0,3,0\nEND\n";
+    const float half = static_cast<float>(side) / 2.0f;
     for (std::size_t i = 0; i < models.size(); ++i) {
-        const float x = (static_cast<float>(static_cast<int>(i) % side) - side / 2.0f) * kGridSpacing;
-        const float z = (static_cast<float>(static_cast<int>(i) / side) - side / 2.0f) * kGridSpacing;
+        const int cell = static_cast<int>(i);
+        const float x = (static_cast<float>(cell % side) - half) * kGridSpacing;
+        const float z = (static_cast<float>(cell / side) - half) * kGridSpacing;
         text << "\nSTART\nMODEL=Data/Models/" << models[i] << "\nPOSITION=" << x << ",0," << z
              << "\nROTONCEY=" << 90 * static_cast<int>(random() % 4) << "\nEND\n";
     }
@@ -194,8 +196,10 @@ public:
     int TrianglesDrawn() {
         int triangles = 0;
         const LevelLoader& level = game.Level();
-        for (const auto* list : {&level.visibleOpaque, &level.visibleTransparent, &level.effectList})
+        for (const auto* list :
+             {&level.visibleOpaque, &level.visibleTransparent, &level.effectList}) {
             for (const SceneObject* object : *list) triangles += Triangles(*object);
+        }
         return triangles;
     }
 

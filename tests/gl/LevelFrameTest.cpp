@@ -57,6 +57,7 @@ protected:
         EXPECT_EQ(controls.ControlledObject(), nullptr) << way;
         EXPECT_EQ(game.LightSet(), nullptr) << way;
         EXPECT_FALSE(game.LevelCuller().IsBound()) << way;
+        EXPECT_FALSE(game.Missions().Logic().GetObjectives().bloodActive) << way;
         GLint depth = -1;
         glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
         EXPECT_EQ(depth, attribDepthBefore) << way << ": the lights' attributes are still pushed";
@@ -121,6 +122,9 @@ TEST_F(LevelFrame, LoadingScreenAloneThenOneObjectPerFrameThenTheLevelStarts) {
         glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
         EXPECT_EQ(std::vector<float>(clear, clear + 4), (std::vector<float>{0, 0, 0, 1}));
         EXPECT_EQ(game.MissionResult(), -1) << c.what;
+        EXPECT_TRUE(game.Missions().Logic().GetObjectives().bloodActive) << c.what;
+        EXPECT_EQ(game.Missions().Logic().GetObjectives().bloodAmount, 40) << c.what;
+        EXPECT_DOUBLE_EQ(game.ZozudezeTimeLimit(), 8.0) << c.what;
         EXPECT_EQ(controls.GetMode(), WALK) << c.what;  // no briefing lines: it closed at once
         EXPECT_FALSE(controls.paused) << c.what;
         const auto& players = game.Level().playerObjects;
@@ -315,7 +319,8 @@ TEST_F(LevelFrame, UnloadOnEveryWayOutLeavesNothingBehind) {
 }
 
 TEST_F(LevelFrame, LevelWithoutPlayerTakesEveryKey) {
-    scratch.WriteFile("Data/Level/noplayer.txt", LevelBlock(kChair, "0,0,-2") + LevelBlock(kWindow, "0,0,-4"));
+    scratch.WriteFile("Data/Level/noplayer.txt",
+                      LevelBlock(kChair, "0,0,-2") + LevelBlock(kWindow, "0,0,-4"));
     StartWithLevels({"Data/Level/noplayer.txt", "Data/Level/gone.txt"}, 0, true);
     for (int entry : {1, 2}) {
         testing::internal::CaptureStdout();

@@ -68,7 +68,8 @@ protected:
     }
 
     // One mission of the campaign per level file, in order, each unlocked and followed by the
-    // next, with the given light set and no briefing lines unless `briefing` is set; then Init.
+    // next, asking for 40 blood, with the given light set and no briefing lines unless
+    // `briefing` is set; then Init.
     void StartWithLevels(const std::vector<std::string>& levelFiles, int lightSet = -1,
                          bool briefing = false) {
         std::vector<std::pair<std::string, std::string>> missions;
@@ -76,8 +77,9 @@ protected:
             missions.push_back(
                 {"m" + std::to_string(i) + ".txt",
                  "START\nNAME=LEVEL " + std::to_string(i) + "\nMAP=" + levelFiles[i] +
-                     "\nLIGHTSET=" + std::to_string(lightSet) + "\nNEXTLEVEL=Data/Mission/m" +
-                     std::to_string(i + 1) + ".txt\nCAMPAIGN=ZUMBREL\nUNLOCKED\n" +
+                     "\nLIGHTSET=" + std::to_string(lightSet) + "\nOBJ=BLOOD,40" +
+                     "\nNEXTLEVEL=Data/Mission/m" + std::to_string(i + 1) +
+                     ".txt\nCAMPAIGN=ZUMBREL\nUNLOCKED\n" +
                      (briefing ? "BRIEFING=Bite.\n" : "") + "END\n"});
         }
         WriteMissions(missions);
