@@ -79,6 +79,7 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
 }
 
 void GameMenu::UpdateZozudezeBudget() {
+    // The ZozudezeTime look (motion blur) will follow the same branches.
     const bool slowed = controls->WorldTimeFactor() != 1.0f;
     if (!slowed || controls->paused) {
         // The budget recovers at half the rate of real time; never beyond a full budget, or
