@@ -389,18 +389,7 @@ int main(int argc, char** argv) {
     glutCreateWindow("Zumbrel bench");
     if (glewInit() != GLEW_OK) return EXIT_FAILURE;
     gltiming::HookGlew();
-    // The game's fixed GL state and projection.
-    glShadeModel(GL_SMOOTH);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_FALSE);
-    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_NORMALIZE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glFrontFace(GL_CW);
+    SetFixedGlState();
     OnReshape(640, 480);
 
     const long baseKb = StatusKilobytes("VmHWM:");

@@ -20,6 +20,7 @@ namespace {
 // Right-aligned FPS text: it ends this many pixels from the right edge, its baseline this many
 // below the top.
 constexpr float kFpsTextInset = 60.0f;
+}  // namespace
 
 void SetFixedGlState() {
     glShadeModel(GL_SMOOTH);
@@ -35,7 +36,6 @@ void SetFixedGlState() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glFrontFace(GL_CW);
 }
-}  // namespace
 
 void InitGraphics() {
     const GLenum glewStatus = glewInit();

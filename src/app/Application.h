@@ -28,6 +28,9 @@ extern double lastFrameSeconds;
 // state and wires the managers together.
 void InitGraphics();
 
+// The OpenGL state every drawing component relies on, set once after the context exists.
+void SetFixedGlState();
+
 // Registers every GLUT callback; the last one registered is the idle callback.
 void RegisterCallbacks();
 

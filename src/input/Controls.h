@@ -115,6 +115,8 @@ private:
     void PointerMoved(int x, int y);
 
     // Movement (PlayerMovement.cpp).
+    // Every held key but forward, which FLY turns into throttle, moves or turns the camera.
+    void MoveCameraByHeldKeys(float t);
     void UpdateFree(double seconds);
     void UpdateWalk(double seconds);
     void UpdateFly(double seconds);

@@ -45,10 +45,7 @@ float& Controls::Throttle() {
     return controlledObject != nullptr ? controlledObject->throttle : unboundThrottle;
 }
 
-void Controls::UpdateFree(double seconds) {
-    if (paused) return;
-    const float t = static_cast<float>(seconds);
-    if (held.keyForward) camera->MoveForward(forwardSpeed * t);
+void Controls::MoveCameraByHeldKeys(float t) {
     if (held.keyBack) camera->MoveForward(-forwardSpeed * t);
     if (held.keyLeft) camera->Strafe(-strafeSpeed * t);
     if (held.keyRight) camera->Strafe(strafeSpeed * t);
@@ -60,6 +57,13 @@ void Controls::UpdateFree(double seconds) {
     if (held.keyTurnRight) camera->TurnLevel(-turnSpeed * t);
     if (held.mouseLeftHeld) camera->MoveUp(verticalSpeed * t);
     if (held.mouseRightHeld) camera->MoveUp(-verticalSpeed * t);
+}
+
+void Controls::UpdateFree(double seconds) {
+    if (paused) return;
+    const float t = static_cast<float>(seconds);
+    if (held.keyForward) camera->MoveForward(forwardSpeed * t);
+    MoveCameraByHeldKeys(t);
 }
 
 void Controls::UpdateWalk(double seconds) {
@@ -129,17 +133,7 @@ void Controls::UpdateFly(double seconds) {
         projectionDirty = true;
     }
 
-    if (held.keyBack) camera->MoveForward(-forwardSpeed * t);
-    if (held.keyLeft) camera->Strafe(-strafeSpeed * t);
-    if (held.keyRight) camera->Strafe(strafeSpeed * t);
-    if (held.keyUp) camera->MoveUp(verticalSpeed * t);
-    if (held.keyDown) camera->MoveUp(-verticalSpeed * t);
-    if (held.keyPitchUp) camera->Pitch(turnSpeed * t);
-    if (held.keyPitchDown) camera->Pitch(-turnSpeed * t);
-    if (held.keyTurnLeft) camera->TurnLevel(turnSpeed * t);
-    if (held.keyTurnRight) camera->TurnLevel(-turnSpeed * t);
-    if (held.mouseLeftHeld) camera->MoveUp(verticalSpeed * t);
-    if (held.mouseRightHeld) camera->MoveUp(-verticalSpeed * t);
+    MoveCameraByHeldKeys(t);
     if (actionCam) Bank(t);
     LimitFlightPitch();
     SyncControlledObject();
