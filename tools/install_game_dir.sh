@@ -5,10 +5,10 @@
 # saved level, an unlocked mission) is never overwritten. The checksums of the shipped
 # files are kept in GAME_DIR/.shipped.
 set -euo pipefail
-built="$1"
-game="$2"
+mkdir -p "$2/Data"
+built="$(cd "$1" && pwd)"
+game="$(cd "$2" && pwd)"
 manifest="$game/.shipped"
-mkdir -p "$game/Data"
 touch "$manifest"
 declare -A shipped=()
 while read -r sum path; do
