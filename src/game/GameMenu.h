@@ -150,7 +150,7 @@ public:
     static constexpr const char* kDefaultLevelFile = "Data/Level/newmap.txt";
 
 private:
-    // The in-game frame's parts (LevelFrame.cpp, LevelStart.cpp).
+    // The in-game frame's parts (LevelFrame.cpp, LevelFrameLoading.cpp).
     void LoadLevelStep(const std::string& levelFileName, int lightSetting);
     void CreateNextObject();
     void StartLevel(int lightSetting);
