@@ -229,14 +229,15 @@ TEST_F(LevelFrame, ZozudezeTimeBudgetWarnsEndsAndRecoversAtHalfRate) {
     // A long rest fills the budget and no more.
     for (int step = 0; step < 200; ++step) Step(kStep);
     EXPECT_DOUBLE_EQ(game.ZozudezeTimeUsed(), 0.0);
-    EXPECT_EQ(HurryMessages(game), 1);
+    // The warning left the message line 3 seconds after it came.
+    EXPECT_EQ(HurryMessages(game), 0);
 
     // ZozudezeTime again warns again.
     Key('b');
     ASSERT_TRUE(controls.timeScaled);
     for (int step = 0; step < 41; ++step) Step(kStep);
     EXPECT_TRUE(game.HurryShown());
-    EXPECT_EQ(HurryMessages(game), 2);
+    EXPECT_EQ(HurryMessages(game), 1);
 }
 
 TEST_F(LevelFrame, TheEditorHasNoBudgetAndTheMenusNoneEither) {

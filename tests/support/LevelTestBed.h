@@ -11,6 +11,7 @@
 #include "assets/MD2Loader.h"
 #include "assets/Texture.h"
 #include "platform/HighResCounter.h"
+#include "support/HandClockWindow.h"
 #include "support/MenuTestBed.h"
 
 // Every GL name a level holds: box and material lists, buffer objects, textures.
@@ -111,5 +112,6 @@ protected:
     }
 
     platform::ScopedManualCounter clock;
+    HandClockWindow window;  // messages expire by `clock`
     GLint attribDepthBefore = 0;  // attribute stack depth before this test's game ran
 };
