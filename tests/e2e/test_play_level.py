@@ -1,7 +1,8 @@
 """A mission played as a player plays it: START GAME, the first mission of the campaign, the
 loading bar, the level behind its briefing, Enter, walking and flying with the keys, Delete
-back to the main menu (the level is unloaded) and Esc. The first mission's level gets a few
-hundred extra eggs far below its floor, so that loading lasts long enough to be watched."""
+back to the main menu (the level is unloaded) and Esc. The first mission's level gets two
+thousand extra eggs far below its floor, so that loading lasts long enough to be watched
+whatever else the machine is doing."""
 
 import os
 import sys
@@ -11,7 +12,7 @@ import harness
 
 HIGHLIGHT = (153, 0, 0)    # menu cursor and loading bar
 BAR_START = (225, 322, 250, 335)  # the part of the loading bar that is there from the start
-EXTRA_OBJECTS = 300
+EXTRA_OBJECTS = 2000
 
 
 def prepare(directory):
