@@ -1,6 +1,7 @@
 // Checking and decoding of MD2 bytes.
 #include "assets/MD2File.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -39,6 +40,57 @@ std::string CheckBlock(const Block& block, std::size_t size) {
     if (block.offset + block.bytes > static_cast<std::int64_t>(size))
         return std::string(block.name) + " block runs past the end of the file";
     return "";
+}
+
+struct FrameTransform {
+    float scale[3];
+    float translate[3];
+};
+
+FrameTransform ReadFrameTransform(const std::uint8_t* frame) {
+    FrameTransform transform;
+    for (int k = 0; k < 3; ++k) {
+        transform.scale[k] = ReadFloat(frame + 4 * k);
+        transform.translate[k] = ReadFloat(frame + 12 + 4 * k);
+    }
+    return transform;
+}
+
+// "" when frame `f` is sound: finite scale and translation, a terminated name and normal
+// indices inside the table.
+std::string CheckFrame(const std::uint8_t* frame, std::size_t vertexCount, int f) {
+    const FrameTransform transform = ReadFrameTransform(frame);
+    for (int k = 0; k < 3; ++k) {
+        // The largest decoded value must stay finite too, or boxes and poses turn to inf.
+        const float largest = 255.0f * std::fabs(transform.scale[k]) + std::fabs(transform.translate[k]);
+        if (!std::isfinite(transform.scale[k]) || !std::isfinite(transform.translate[k]) ||
+            !std::isfinite(largest))
+            return "frame " + std::to_string(f) + " has a non-finite scale or translation";
+    }
+    if (std::memchr(frame + 24, 0, kMD2FrameNameSize) == nullptr)
+        return "frame " + std::to_string(f) + " has a name without a terminating zero";
+    // The largest index first (a loop without branches), the culprit only when it is too large.
+    const std::uint8_t* packed = frame + kMD2FrameHeaderSize;
+    std::uint8_t largestNormal = 0;
+    for (std::size_t v = 0; v < vertexCount; ++v)
+        largestNormal = std::max(largestNormal, packed[4 * v + 3]);
+    if (largestNormal <= kMD2MaxNormalIndex) return "";
+    std::size_t v = 0;
+    while (packed[4 * v + 3] <= kMD2MaxNormalIndex) ++v;
+    return "frame " + std::to_string(f) + " vertex " + std::to_string(v) + " has normal index " +
+           std::to_string(packed[4 * v + 3]);
+}
+
+// Appends the decoded vertices of one checked frame.
+void AppendFrame(const std::uint8_t* frame, std::size_t vertexCount, std::vector<Vector3>& out) {
+    const FrameTransform t = ReadFrameTransform(frame);
+    const std::uint8_t* packed = frame + kMD2FrameHeaderSize;
+    for (std::size_t v = 0; v < vertexCount; ++v, packed += 4) {
+        Vector3& vertex = out.emplace_back(packed[0] * t.scale[0] + t.translate[0],
+                                           packed[1] * t.scale[1] + t.translate[1],
+                                           packed[2] * t.scale[2] + t.translate[2]);
+        vertex.extra = packed[3];
+    }
 }
 
 bool Overlap(const Block& a, const Block& b) {
@@ -137,47 +189,24 @@ bool ParseMD2(const std::uint8_t* data, std::size_t size, MD2File& file, std::st
     }
 
     const std::size_t vertexCount = static_cast<std::size_t>(h.numVertices);
-    file.vertices.resize(vertexCount * static_cast<std::size_t>(h.numFrames));
-    file.frameNames.resize(static_cast<std::size_t>(h.numFrames));
-    const std::uint8_t* frame = data + h.offsetFrames;
-    for (int f = 0; f < h.numFrames; ++f, frame += h.frameSize) {
-        float scale[3];
-        float translate[3];
-        for (int k = 0; k < 3; ++k) {
-            scale[k] = ReadFloat(frame + 4 * k);
-            translate[k] = ReadFloat(frame + 12 + 4 * k);
-            // The largest decoded value must stay finite too, or boxes and poses turn to inf.
-            const float largest = 255.0f * std::fabs(scale[k]) + std::fabs(translate[k]);
-            if (!std::isfinite(scale[k]) || !std::isfinite(translate[k]) ||
-                !std::isfinite(largest)) {
-                error = "frame " + std::to_string(f) + " has a non-finite scale or translation";
-                file = MD2File();
-                return false;
-            }
-        }
-        const char* name = reinterpret_cast<const char*>(frame + 24);
-        const void* terminator = std::memchr(name, 0, kMD2FrameNameSize);
-        if (terminator == nullptr) {
-            error = "frame " + std::to_string(f) + " has a name without a terminating zero";
+    const std::uint8_t* frames = data + h.offsetFrames;
+    for (int f = 0; f < h.numFrames; ++f) {
+        error = CheckFrame(frames + static_cast<std::size_t>(f) * h.frameSize, vertexCount, f);
+        if (!error.empty()) {
             file = MD2File();
             return false;
         }
+    }
+    // Every frame is sound: decode them all, each vertex written once (a zero fill before
+    // would be overwritten right away).
+    file.vertices.reserve(vertexCount * static_cast<std::size_t>(h.numFrames));
+    file.frameNames.resize(static_cast<std::size_t>(h.numFrames));
+    for (int f = 0; f < h.numFrames; ++f) {
+        const std::uint8_t* frame = frames + static_cast<std::size_t>(f) * h.frameSize;
+        const char* name = reinterpret_cast<const char*>(frame + 24);
+        const void* terminator = std::memchr(name, 0, kMD2FrameNameSize);  // checked above
         file.frameNames[f].assign(name, static_cast<const char*>(terminator));
-
-        const std::uint8_t* packed = frame + kMD2FrameHeaderSize;
-        Vector3* out = file.vertices.data() + vertexCount * f;
-        for (std::size_t v = 0; v < vertexCount; ++v, packed += 4) {
-            if (packed[3] > kMD2MaxNormalIndex) {
-                error = "frame " + std::to_string(f) + " vertex " + std::to_string(v) +
-                        " has normal index " + std::to_string(packed[3]);
-                file = MD2File();
-                return false;
-            }
-            out[v].x = packed[0] * scale[0] + translate[0];
-            out[v].y = packed[1] * scale[1] + translate[1];
-            out[v].z = packed[2] * scale[2] + translate[2];
-            out[v].extra = packed[3];
-        }
+        AppendFrame(frame, vertexCount, file.vertices);
     }
     file.header = h;
     return true;

@@ -1,13 +1,57 @@
 // Loading an MD2 model: file, log, animation sets, mesh and bounding boxes.
 #include "assets/MD2Loader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <limits>
+#include <memory>
 
 #include "app/LogSwitches.h"
 
 MD2Loader::MD2Loader() = default;
+
+namespace {
+enum class FileRead { kRead, kNotOpened, kFailed };
+
+// The bytes of a whole file, left uninitialised until read: a zero fill would only be
+// overwritten.
+struct FileBytes {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t size = 0;
+};
+
+// Reads the file as long as it was when opened (a file that shrinks meanwhile gives fewer
+// bytes, which the parser refuses). Plain descriptors: a stream's locale set-up and seeks cost
+// more than the read of a small model.
+FileRead ReadWholeFile(const std::string& path, FileBytes& bytes) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return FileRead::kNotOpened;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || status.st_size < 0) {
+        ::close(descriptor);
+        return FileRead::kFailed;
+    }
+    const std::size_t expected = static_cast<std::size_t>(status.st_size);
+    bytes.data.reset(new std::uint8_t[expected]);
+    bytes.size = 0;
+    while (bytes.size < expected) {
+        const ssize_t got = ::read(descriptor, bytes.data.get() + bytes.size, expected - bytes.size);
+        if (got == 0) break;
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ::close(descriptor);
+            return FileRead::kFailed;
+        }
+        bytes.size += static_cast<std::size_t>(got);
+    }
+    ::close(descriptor);
+    return FileRead::kRead;
+}
+}  // namespace
 
 void MD2Loader::LogLine(const std::string& text) {
     if (!logOpen) return;
@@ -29,24 +73,16 @@ bool MD2Loader::Load(const std::string& path, bool glCommands) {
     }
     LogLine("Model: " + path);
 
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    FileBytes bytes;
+    const FileRead read = ReadWholeFile(path, bytes);
+    if (read != FileRead::kRead) {
+        if (read == FileRead::kFailed) LogLine("Not loaded: the file could not be read");
         FlushLog();
         return false;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        LogLine("Not loaded: the file could not be read");
-        FlushLog();
-        return false;
-    }
-    in.close();
 
     std::string error;
-    const bool ok = LoadFromMemory(bytes.data(), bytes.size(), error);
+    const bool ok = LoadFromMemory(bytes.data.get(), bytes.size, error);
     if (!ok) {
         LogLine("Not loaded: " + error);
         FlushLog();

@@ -68,6 +68,84 @@ private:
 };
 }  // namespace
 
+namespace {
+// First mesh vertex made from an MD2 vertex, with the texture coordinate index it was made from:
+// a corner naming the same index matches without looking at the coordinates.
+struct FirstMeshVertex {
+    std::int32_t index = -1;
+    std::int32_t st = -1;
+};
+
+// The mesh being built, with the corners that did not match their MD2 vertex's first mesh
+// vertex by index (the rare path, kept out of the per-corner loop).
+class MeshBuilder {
+public:
+    MeshBuilder(const MD2File& source, std::vector<int>& sourceVertices,
+                std::vector<float>& texCoords)
+        : sources(sourceVertices), coords(texCoords), firstOf(source.header.numVertices),
+          coordinates(2 * source.texCoords.size()) {
+        // Each texture coordinate divided once, not once per corner.
+        const float skinWidth = static_cast<float>(source.header.skinWidth);
+        const float skinHeight = static_cast<float>(source.header.skinHeight);
+        for (std::size_t i = 0; i < source.texCoords.size(); ++i) {
+            coordinates[2 * i] = static_cast<float>(source.texCoords[i].s) / skinWidth;
+            coordinates[2 * i + 1] = static_cast<float>(source.texCoords[i].t) / skinHeight;
+        }
+    }
+
+    // Mesh vertex of one corner: the linear search's answer.
+    std::uint32_t Corner(int vertex, int st) {
+        const FirstMeshVertex& first = firstOf[static_cast<std::size_t>(vertex)];
+        if (first.st == st) return static_cast<std::uint32_t>(first.index);
+        return static_cast<std::uint32_t>(Search(vertex, st));
+    }
+
+private:
+    std::int32_t Search(int vertex, int st);
+    std::int32_t Add(int vertex, float u, float w);
+
+    std::vector<int>& sources;
+    std::vector<float>& coords;
+    std::vector<FirstMeshVertex> firstOf;
+    std::vector<float> coordinates;  // u, w per texture coordinate index
+    SeamTable seams;
+};
+
+// Most corners find theirs as the first mesh vertex of their MD2 vertex; the others (seams)
+// are hashed.
+std::int32_t MeshBuilder::Search(int vertex, int st) {
+    const float u = coordinates[2 * static_cast<std::size_t>(st)];
+    const float w = coordinates[2 * static_cast<std::size_t>(st) + 1];
+    FirstMeshVertex& first = firstOf[static_cast<std::size_t>(vertex)];
+    if (first.index < 0) {
+        first = {Add(vertex, u, w), st};
+        return first.index;
+    }
+    if (coords[2 * first.index] == u && coords[2 * first.index + 1] == w) return first.index;
+    const std::uint64_t hash =
+        HashCorner(static_cast<std::uint32_t>(vertex), FloatBits(u), FloatBits(w));
+    std::int32_t found = seams.Find(hash, [&](std::int32_t candidate) {
+        return sources[candidate] == vertex && coords[2 * candidate] == u &&
+               coords[2 * candidate + 1] == w;
+    });
+    if (found < 0) {
+        found = Add(vertex, u, w);
+        seams.Insert(hash, found, [this](std::int32_t index) {
+            return HashCorner(static_cast<std::uint32_t>(sources[index]),
+                              FloatBits(coords[2 * index]), FloatBits(coords[2 * index + 1]));
+        });
+    }
+    return found;
+}
+
+std::int32_t MeshBuilder::Add(int vertex, float u, float w) {
+    sources.push_back(vertex);
+    coords.push_back(u);
+    coords.push_back(w);
+    return static_cast<std::int32_t>(sources.size() - 1);
+}
+}  // namespace
+
 void MD2Mesh::Build(const MD2File& source, bool staticModel) {
     file = &source;
     isStatic = staticModel;
@@ -76,68 +154,20 @@ void MD2Mesh::Build(const MD2File& source, bool staticModel) {
     texCoords.clear();
     normals.clear();
     indices.clear();
-
-    const std::size_t corners = source.triangles.size() * 3;
-    indices.resize(corners);
-    std::uint32_t* cornerIndex = indices.data();
     sourceVertices.reserve(static_cast<std::size_t>(source.header.numVertices));
     texCoords.reserve(2 * static_cast<std::size_t>(source.header.numVertices));
 
-    // Each texture coordinate divided once, not once per corner.
-    const float skinWidth = static_cast<float>(source.header.skinWidth);
-    const float skinHeight = static_cast<float>(source.header.skinHeight);
-    std::vector<float> coordU(source.texCoords.size());
-    std::vector<float> coordW(source.texCoords.size());
-    for (std::size_t i = 0; i < source.texCoords.size(); ++i) {
-        coordU[i] = static_cast<float>(source.texCoords[i].s) / skinWidth;
-        coordW[i] = static_cast<float>(source.texCoords[i].t) / skinHeight;
-    }
-
     // Equal to the linear search over all mesh vertices made so far: a corner becomes the mesh
     // vertex with its MD2 vertex and exactly its texture coordinate, or a new one at the end.
-    // Most corners find theirs as the first mesh vertex of their MD2 vertex; the others (seams)
-    // are hashed.
-    // First mesh vertex of each MD2 vertex with the texture coordinate index it was made from:
-    // a corner naming the same index matches without looking at the coordinates.
-    struct FirstMeshVertex {
-        std::int32_t index = -1;
-        std::int32_t st = -1;
-    };
-    std::vector<FirstMeshVertex> firstOf(static_cast<std::size_t>(source.header.numVertices));
-    SeamTable seams;
-    auto hashOf = [this](std::int32_t index) {
-        return HashCorner(static_cast<std::uint32_t>(sourceVertices[index]),
-                          FloatBits(texCoords[2 * index]), FloatBits(texCoords[2 * index + 1]));
-    };
-    for (const MD2Triangle& triangle : source.triangles) {
-        for (int corner = 0; corner < 3; ++corner) {
-            const int vertex = triangle.vertex[corner];
-            const int st = triangle.st[corner];
-            FirstMeshVertex& first = firstOf[static_cast<std::size_t>(vertex)];
-            std::int32_t found = first.index;
-            if (first.st != st) {
-                const float u = coordU[static_cast<std::size_t>(st)];
-                const float w = coordW[static_cast<std::size_t>(st)];
-                if (found < 0 || texCoords[2 * found] != u || texCoords[2 * found + 1] != w) {
-                    const std::uint64_t hash =
-                        HashCorner(static_cast<std::uint32_t>(vertex), FloatBits(u), FloatBits(w));
-                    const bool isFirst = found < 0;
-                    found = isFirst ? -1 : seams.Find(hash, [&](std::int32_t candidate) {
-                        return sourceVertices[candidate] == vertex &&
-                               texCoords[2 * candidate] == u && texCoords[2 * candidate + 1] == w;
-                    });
-                    if (found < 0) {
-                        found = static_cast<std::int32_t>(sourceVertices.size());
-                        sourceVertices.push_back(vertex);
-                        texCoords.push_back(u);
-                        texCoords.push_back(w);
-                        if (isFirst) first = {found, st};
-                        else seams.Insert(hash, found, hashOf);
-                    }
-                }
-            }
-            *cornerIndex++ = static_cast<std::uint32_t>(found);
-        }
+    indices.resize(source.triangles.size() * 3);
+    {
+        // The builder's tables are freed before the pose arrays are allocated, so that these
+        // can reuse memory already in place instead of touching fresh pages.
+        MeshBuilder builder(source, sourceVertices, texCoords);
+        std::uint32_t* cornerIndex = indices.data();
+        for (const MD2Triangle& triangle : source.triangles)
+            for (int corner = 0; corner < 3; ++corner)
+                *cornerIndex++ = builder.Corner(triangle.vertex[corner], triangle.st[corner]);
     }
 
     positions.resize(sourceVertices.size() * 3);

@@ -130,6 +130,22 @@ TEST(MD2File, RefusesDamagedFiles) {
     }
 }
 
+// Frames are checked one after another: the message names the first bad frame and, in it,
+// the first bad vertex.
+TEST(MD2File, NamesTheFirstBadNormalIndex) {
+    std::string bytes = WriteMD2(TwoFrameModel());
+    const MD2Header h = HeaderOf(bytes);
+    const std::size_t frame0 = static_cast<std::size_t>(h.offsetFrames);
+    const std::size_t frame1 = frame0 + static_cast<std::size_t>(h.frameSize);
+    bytes[frame1 + 40 + 3] = static_cast<char>(200);
+    bytes[frame0 + 40 + 4 * 3 + 3] = static_cast<char>(170);
+    bytes[frame0 + 40 + 4 * 2 + 3] = static_cast<char>(163);
+    MD2File file;
+    std::string error;
+    EXPECT_FALSE(ParseMD2(Bytes(bytes), bytes.size(), file, error));
+    EXPECT_EQ(error, "frame 0 vertex 2 has normal index 163");
+}
+
 TEST(MD2Loader, WritesCountsAndSetsToItsLog) {
     ScratchDirectory scratch;
     const auto names = md2test::FrameNames({{"run", 6}, {"jump", 4}});
