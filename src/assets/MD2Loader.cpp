@@ -73,21 +73,24 @@ bool MD2Loader::Load(const std::string& path, bool glCommands) {
     }
     LogLine("Model: " + path);
 
-    FileBytes bytes;
-    const FileRead read = ReadWholeFile(path, bytes);
-    if (read != FileRead::kRead) {
-        if (read == FileRead::kFailed) LogLine("Not loaded: the file could not be read");
-        FlushLog();
-        return false;
+    {
+        FileBytes bytes;
+        const FileRead read = ReadWholeFile(path, bytes);
+        if (read != FileRead::kRead) {
+            if (read == FileRead::kFailed) LogLine("Not loaded: the file could not be read");
+            FlushLog();
+            return false;
+        }
+        std::string error;
+        if (!Decode(bytes.data.get(), bytes.size, error)) {
+            LogLine("Not loaded: " + error);
+            FlushLog();
+            return false;
+        }
     }
-
-    std::string error;
-    const bool ok = LoadFromMemory(bytes.data.get(), bytes.size, error);
-    if (!ok) {
-        LogLine("Not loaded: " + error);
-        FlushLog();
-        return false;
-    }
+    // The file's bytes are freed before the mesh is built, so that its arrays can reuse that
+    // memory instead of touching fresh pages.
+    BuildMesh();
 
     const MD2Header& h = file.header;
     LogLine("Number texture coordinates: " + std::to_string(h.numST));
@@ -106,15 +109,24 @@ bool MD2Loader::Load(const std::string& path, bool glCommands) {
 }
 
 bool MD2Loader::LoadFromMemory(const std::uint8_t* data, std::size_t size, std::string& error) {
+    if (!Decode(data, size, error)) return false;
+    BuildMesh();
+    return true;
+}
+
+bool MD2Loader::Decode(const std::uint8_t* data, std::size_t size, std::string& error) {
     loaded = false;
     mesh.DeleteBuffers();
     boxes.clear();
     animationSets.clear();
     if (!ParseMD2(data, size, file, error)) return false;
     animationSets = GroupAnimationSets(file.frameNames, defaultSetSpeed);
+    return true;
+}
+
+void MD2Loader::BuildMesh() {
     mesh.Build(file, isStatic);
     loaded = true;
-    return true;
 }
 
 void MD2Loader::SetStatic(bool staticModel) {

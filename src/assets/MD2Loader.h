@@ -89,6 +89,10 @@ public:
     static constexpr const char* kComponentName = "MD2Loader";
 
 private:
+    // The two halves of a load: checking and decoding the bytes (false with `error` when they
+    // are not a sound model), then building the mesh, which marks the model loaded.
+    bool Decode(const std::uint8_t* data, std::size_t size, std::string& error);
+    void BuildMesh();
     void LogLine(const std::string& text);
     void FlushLog();
 
