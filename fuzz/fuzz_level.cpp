@@ -6,8 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include <unistd.h>
-
+#include "FuzzScratchDirectory.h"
 #include "world/LevelLoader.h"
 
 namespace {
@@ -20,24 +19,10 @@ const char* const kModelInfo =
     "L_AMB=0.1,0.1,0.1,1\nL_DIF=1,1,1,1\nL_SPE=0,0,0,1\nL_EMI=0,0,0,1\nL_SHI=8\n"
     "SOUND=a.wav,a\nSOUND=b.wav,b\nFX_REFLECTION,0.4\n";
 
-// A scratch directory of this process, made the working directory once.
-void EnterScratchDirectory() {
-    static const bool entered = [] {
-        const auto directory = std::filesystem::temp_directory_path() /
-                               ("zumbrel-fuzz-level-" + std::to_string(getpid()));
-        std::filesystem::create_directories(directory);
-        std::filesystem::current_path(directory);
-        std::ofstream("m.md2.ini", std::ios::binary) << kModelInfo;
-        std::cout.setstate(std::ios::badbit);  // the reader's console lines are noise here
-        return true;
-    }();
-    (void)entered;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    EnterScratchDirectory();
+    if (EnterFuzzScratchDirectory("level")) std::ofstream("m.md2.ini", std::ios::binary) << kModelInfo;
     {
         std::ofstream input("input.txt", std::ios::binary | std::ios::trunc);
         input.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -8,26 +8,13 @@
 #include <iostream>
 #include <string>
 
-#include <unistd.h>
-
+#include "FuzzScratchDirectory.h"
 #include "world/Mission.h"
 
 namespace {
 
 constexpr const char* kInput = "Data/Mission/input.txt";
 constexpr const char* kCopy = "Data/Mission/copy.txt";
-
-void EnterScratchDirectory() {
-    static const bool entered = [] {
-        const auto directory = std::filesystem::temp_directory_path() /
-                               ("zumbrel-fuzz-mission-" + std::to_string(getpid()));
-        std::filesystem::create_directories(directory / "Data" / "Mission");
-        std::filesystem::current_path(directory);
-        std::cout.setstate(std::ios::badbit);  // error echoes are noise here
-        return true;
-    }();
-    (void)entered;
-}
 
 void WriteList(const char* missionFile) {
     std::ofstream(Mission::kMissionListFile, std::ios::binary | std::ios::trunc) << missionFile;
@@ -62,7 +49,7 @@ bool Same(const MissionRecord& a, const MissionRecord& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    EnterScratchDirectory();
+    EnterFuzzScratchDirectory("mission", "Data/Mission");
     {
         std::ofstream input(kInput, std::ios::binary | std::ios::trunc);
         input.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

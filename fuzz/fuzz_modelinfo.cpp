@@ -7,28 +7,11 @@
 #include <iostream>
 #include <string>
 
-#include <unistd.h>
-
+#include "FuzzScratchDirectory.h"
 #include "world/LevelLoader.h"
 
-namespace {
-
-void EnterScratchDirectory() {
-    static const bool entered = [] {
-        const auto directory = std::filesystem::temp_directory_path() /
-                               ("zumbrel-fuzz-modelinfo-" + std::to_string(getpid()));
-        std::filesystem::create_directories(directory);
-        std::filesystem::current_path(directory);
-        std::cout.setstate(std::ios::badbit);  // the reader's console lines are noise here
-        return true;
-    }();
-    (void)entered;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    EnterScratchDirectory();
+    EnterFuzzScratchDirectory("modelinfo");
     {
         std::ofstream info("f.md2.ini", std::ios::binary | std::ios::trunc);
         info.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
