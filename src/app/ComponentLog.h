@@ -29,9 +29,6 @@ public:
     // output; n counts the errors of the whole run from 1.
     void ReportError();
 
-    const std::string& ComponentName() const { return componentName; }
-    const std::string& FileName() const { return fileName; }
-
     std::ostringstream buffer;
 
     static constexpr const char* kErrorFileName = "error.txt";

@@ -23,7 +23,6 @@ public:
     // them changes (and on frames whose elapsed milliseconds are a multiple of 200).
     std::string MakeFpsText();
 
-    double Fps() const { return fps; }
     float LowestFps() const { return lowestFps; }
     float HighestFps() const { return highestFps; }
     int Samples() const { return samples; }

@@ -131,8 +131,6 @@ public:
     bool LevelDoneShown() const { return levelDoneShown; }
     // Loading and running a level.
     bool LevelLoaded() const { return levelLoaded; }
-    int ObjectsToCreate() const { return objectsToCreate; }
-    int ObjectsCreated() const { return objectsCreated; }
     // Index in the level of the object the player controls.
     int SelectedObject() const { return selectedObject; }
     // Objects drawn in the latest in-game frame.

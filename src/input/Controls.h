@@ -69,8 +69,6 @@ public:
     bool Fullscreen() const { return fullscreen; }
     bool ActionCam() const { return actionCam; }
     bool DynamicCam() const { return dynamicCam; }
-    float BaseFov() const { return baseFov; }
-    float MaxFov() const { return maxFov; }
     float CamDistance() const { return camDistance; }
     float BankRoll() const { return bankRoll; }
     float BankPitch() const { return bankPitch; }

@@ -16,7 +16,6 @@ std::int64_t QueryFrequency();
 class ManualCounter {
 public:
     void Advance(double seconds);
-    void AdvanceTicks(std::int64_t ticks) { ticks_ += ticks; }
     std::int64_t Ticks() const { return ticks_; }
 
 private:

@@ -82,17 +82,15 @@ public:
     // Builds the object of the record's kind from the latest texture and model, fills in id,
     // instance name and creature kind, and files it in the object lists.
     SceneObject* BuildObject(ModelInfo& record);
-    // Linear search from the front for an exact match; the index (or -1) is kept as
-    // LastFoundIndex().
+    // Linear search from the front for an exact match; the index (or -1) is kept in
+    // lastFoundIndex.
     bool FindName(const std::vector<std::string>& names, const std::string& name);
-    int LastFoundIndex() const { return lastFoundIndex; }
     int ObjectCounter() const { return objectCounter; }
 
     // Deletes every object, model and texture and empties all lists (the level unload).
     void FreeContents();
 
     // Read-only view of the reader state.
-    const ModelInfo& CurrentRecord() const { return currentRecord; }
     bool InsideBlock() const { return insideBlock; }
     int ChainStep() const { return chainStep; }
     const std::vector<ModelInfo>& ModelInfoCache() const { return modelInfoCache; }
