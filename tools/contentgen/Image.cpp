@@ -17,14 +17,6 @@ Colour Shade(Colour c, double factor) { return {c.r * factor, c.g * factor, c.b 
 
 Image::Image(int w, int h, Colour fill) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
 
-Colour& Image::AtWrapped(int x, int y) {
-    x %= width;
-    y %= height;
-    if (x < 0) x += width;
-    if (y < 0) y += height;
-    return At(x, y);
-}
-
 void Image::FillRect(double x0, double y0, double x1, double y1, Colour colour) {
     Paint(static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), static_cast<int>(std::ceil(x1)),
           static_cast<int>(std::ceil(y1)), colour, [&](double px, double py) {
@@ -59,14 +51,6 @@ void Image::Line(double x0, double y0, double x1, double y1, double w, Colour co
               double ex = px - (x0 + t * dx), ey = py - (y0 + t * dy);
               return std::clamp(half - std::sqrt(ex * ex + ey * ey) + 0.5, 0.0, 1.0);
           });
-}
-
-void Image::Blit(const Image& other, int x, int y) {
-    for (int j = 0; j < other.Height(); ++j)
-        for (int i = 0; i < other.Width(); ++i) {
-            const Colour& c = other.At(i, j);
-            Paint(x + i, y + j, x + i, y + j, c, [](double, double) { return 1.0; });
-        }
 }
 
 namespace {

@@ -28,8 +28,6 @@ public:
     // (0, 0) is the top-left pixel.
     Colour& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
     const Colour& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-    // Wraps around the edges, for tileable painting.
-    Colour& AtWrapped(int x, int y);
 
     // Paints `colour` over every pixel with the coverage `cover(px, py)` (0..1) at the pixel
     // centre, within the rectangle x0..x1, y0..y1 (clipped).
@@ -41,8 +39,6 @@ public:
     void FillEllipse(double cx, double cy, double rx, double ry, Colour colour, double angle = 0.0);
     // A line with round ends, `width` pixels wide.
     void Line(double x0, double y0, double x1, double y1, double width, Colour colour);
-    // Pastes another image with its alpha at (x, y).
-    void Blit(const Image& other, int x, int y);
 
 private:
     int width;

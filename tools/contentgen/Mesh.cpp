@@ -1,14 +1,9 @@
 // Mesh editing helpers.
 #include "Mesh.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace contentgen {
-
-void Bounds::Add(Vec3 p) {
-    min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-    max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
-}
 
 int Mesh::AddVertex(Vec3 position, Vec3 normal) {
     Vertex vertex;
@@ -70,12 +65,6 @@ void Mesh::MakeDoubleSided() {
     Mesh back = *this;
     back.FlipFaces();
     Append(back);
-}
-
-Bounds Mesh::ComputeBounds() const {
-    Bounds bounds;
-    for (const Vertex& vertex : vertices) bounds.Add(vertex.position);
-    return bounds;
 }
 
 }  // namespace contentgen

@@ -29,15 +29,6 @@ struct Triangle {
     Corner corners[3];
 };
 
-struct Bounds {
-    Vec3 min{1e30, 1e30, 1e30};
-    Vec3 max{-1e30, -1e30, -1e30};
-
-    void Add(Vec3 p);
-    Vec3 Size() const { return max - min; }
-    Vec3 Centre() const { return (min + max) * 0.5; }
-};
-
 class Mesh {
 public:
     std::vector<Vertex> vertices;
@@ -60,8 +51,6 @@ public:
     void FlipFaces();
     // A copy of every triangle facing the other way, so thin sheets show from both sides.
     void MakeDoubleSided();
-
-    Bounds ComputeBounds() const;
 };
 
 }  // namespace contentgen

@@ -21,7 +21,6 @@ class Rig {
 public:
     Rig();  // bone 0 is the root at the origin
     int AddBone(int parent, Vec3 pivot);
-    int BoneCount() const { return static_cast<int>(parents.size()); }
     Pose RestPose() const;
     // World transform of every bone for the pose.
     std::vector<Transform> Solve(const Pose& pose) const;

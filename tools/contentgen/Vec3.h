@@ -42,7 +42,6 @@ inline Vec3 Normalized(Vec3 a) {
     double length = Length(a);
     return length > 0.0 ? a * (1.0 / length) : a;
 }
-inline Vec3 Lerp(Vec3 a, Vec3 b, double t) { return a + (b - a) * t; }
 
 // Row-major 3 x 3 rotation (or any linear map).
 struct Mat3 {
