@@ -1,10 +1,7 @@
 // Feeds arbitrary bytes to the block-file reader as a level file and then as a model list, in
 // a scratch directory that holds one complete model-info file ("m.md2.ini") for MODEL= lines.
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <string>
 
 #include "FuzzScratchDirectory.h"
 #include "world/LevelLoader.h"

@@ -3,9 +3,7 @@
 // aborts, so the fuzzer reports it like a crash.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <string>
 
 #include "FuzzScratchDirectory.h"

@@ -2,10 +2,7 @@
 // that two level blocks name, so the second use goes through the model-info cache.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <string>
 
 #include "FuzzScratchDirectory.h"
 #include "world/LevelLoader.h"

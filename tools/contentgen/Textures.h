@@ -1,8 +1,6 @@
 // The painters of every generated picture and the list of texture files they become.
 #pragma once
 
-#include <string>
-#include <vector>
 
 #include "Image.h"
 #include "OutputTree.h"
