@@ -28,6 +28,24 @@ float UpdateBankAngle(float bank, bool moved, int previous, int current, float s
     }
     return bank;
 }
+
+// One step of a widened view narrowing back while the throttle runs down by `t`; returns the
+// new field of view. A throttle past the widest view is pulled back to it (landing at full speed
+// must not widen the view further; it narrows from there like a glide), and the narrowest view
+// ends the throttle.
+float NarrowView(float& throttle, float t, float baseFov, float maxFov, float threshold) {
+    throttle = std::max(throttle - t, 0.0f);
+    float fov = (throttle - threshold) * maxFov + baseFov;
+    if (fov > maxFov) {
+        fov = maxFov;
+        throttle = (maxFov - baseFov) / maxFov + threshold;
+    }
+    if (fov < baseFov) {
+        fov = baseFov;
+        throttle = 0.0f;
+    }
+    return fov;
+}
 }  // namespace
 
 void Controls::Update(double seconds) {
@@ -85,19 +103,7 @@ void Controls::UpdateWalk(double seconds) {
 
     // A view widened by flying narrows back while walking.
     if (dynamicCam && fov != baseFov) {
-        float& throttle = Throttle();
-        throttle = std::max(throttle - t, 0.0f);
-        fov = (throttle - throttleThreshold) * maxFov + baseFov;
-        // Landing at full speed must not widen the view past its widest; it narrows from
-        // there like a glide.
-        if (fov > maxFov) {
-            fov = maxFov;
-            throttle = (maxFov - baseFov) / maxFov + throttleThreshold;
-        }
-        if (fov < baseFov) {
-            fov = baseFov;
-            throttle = 0.0f;
-        }
+        fov = NarrowView(Throttle(), t, baseFov, maxFov, throttleThreshold);
         projectionDirty = true;
     }
     SyncControlledObject();
@@ -119,16 +125,7 @@ void Controls::UpdateFly(double seconds) {
         camera->MoveForward(throttle * forwardSpeed * t);
     } else if (dynamicCam && fov != baseFov) {
         // Gliding on at half the throttle while the view narrows back.
-        throttle = std::max(throttle - t, 0.0f);
-        fov = (throttle - throttleThreshold) * maxFov + baseFov;
-        if (fov > maxFov) {
-            fov = maxFov;
-            throttle = (maxFov - baseFov) / maxFov + throttleThreshold;
-        }
-        if (fov < baseFov) {
-            fov = baseFov;
-            throttle = 0.0f;
-        }
+        fov = NarrowView(throttle, t, baseFov, maxFov, throttleThreshold);
         if (throttle != 0.0f) camera->MoveForward(throttle / 2.0f * forwardSpeed * t);
         projectionDirty = true;
     }
