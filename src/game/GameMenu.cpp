@@ -108,9 +108,8 @@ void GameMenu::SetState(int newState) {
 }
 
 void GameMenu::UnloadLevel() {
-    // Each level-bound owner (sounds, objects, models, textures, lights, effects, collision)
-    // releases its part here, in the order they were built up. Nothing may keep pointing
-    // into the level once it is gone.
+    // Every holder of level-bound state lets go of it here: nothing may keep pointing into
+    // the level once it is gone.
     if (controls != nullptr) {
         controls->SetControlledObject(nullptr);
         controls->SetCuller(nullptr);

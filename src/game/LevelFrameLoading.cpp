@@ -48,9 +48,7 @@ void GameMenu::StartLevel(int lightSetting) {
     briefingActive = !editorMode;
     // The editor (its status text and pop-up menus) switches collision off for placing.
     collisionEnabled = !editorMode;
-    // Forces and creatures get the camera, the player and the force objects here.
     if (!editorMode) {
-        // The mission logic also gets the level and the camera here.
         if (const MissionRecord* mission = CurrentMissionRecord()) {
             missions.Logic().SetObjectives(mission->objectives);
         }
@@ -58,7 +56,6 @@ void GameMenu::StartLevel(int lightSetting) {
         zozudezeTimeLimit = 8.0;
         hurryShown = false;
     }
-    // Collision models of the level are built here while collision is on.
     culler.Bind(level.get());
     controls->SetCuller(&culler);
     lightSet = std::make_unique<Lights>();
