@@ -1,6 +1,6 @@
-// Builds MD2 file bytes from a plain description: test models, fuzz seeds, benchmark files
-// and generated content. The layout is header, texture coordinates, triangles, frames, then
-// the glCommands block (no skins).
+// Builds MD2 file bytes from a plain description: test models, fuzz seeds and benchmark
+// files (the content generator has a writer of its own). The layout is header, texture
+// coordinates, triangles, frames, then the glCommands block (no skins).
 #pragma once
 
 #include <array>
