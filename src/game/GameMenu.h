@@ -172,6 +172,9 @@ private:
     // chosen entry number, or 0 when none was chosen or the cursor was beyond `itemCount`.
     int TakeListChoice();
     void StartMission(int missionIndex);
+    // Item 1 `choice` on overlay line `line` and "MAIN MENU" (item 0) below it, both
+    // left-aligned under "MAIN MENU"; the item under the cursor in `cursorColour`.
+    void DrawChoiceAndMainMenu(int line, const std::string& choice, const Vector3& cursorColour);
     // The translucent quad under the overlays' texts.
     void DrawOverlayQuad(float red, float green, float blue);
     // Unloads the level and starts loading the (possibly new) current mission again.

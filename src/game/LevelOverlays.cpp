@@ -71,6 +71,14 @@ void GameMenu::DrawBriefing() {
     EndFlatDrawing();
 }
 
+void GameMenu::DrawChoiceAndMainMenu(int line, const std::string& choice,
+                                     const Vector3& cursorColour) {
+    const float x = WindowWidth() / 2.0f - editorMenu->TextWidth("MAIN MENU") / 2.0f;
+    DrawItem(x, OverlayLine(line), choice, selectedItem == 1 ? cursorColour : overlayTextColour);
+    DrawItem(x, OverlayLine(line + 1), "MAIN MENU",
+             selectedItem == 0 ? cursorColour : overlayTextColour);
+}
+
 void GameMenu::DrawPauseOverlay() {
     if (!screenReady) {
         selectedItem = 1;
@@ -80,11 +88,8 @@ void GameMenu::DrawPauseOverlay() {
     }
     DrawOverlayQuad(0.0f, 0.0f, 0.0f);
     BeginFlatDrawing();
-    const float x = WindowWidth() / 2.0f - editorMenu->TextWidth("MAIN MENU") / 2.0f;
     DrawCentredItem(OverlayLine(0), "*PAUSE*", overlayTextColour);
-    DrawItem(x, OverlayLine(1), "CONTINUE", selectedItem == 1 ? highlightColour : overlayTextColour);
-    DrawItem(x, OverlayLine(2), "MAIN MENU",
-             selectedItem == 0 ? highlightColour : overlayTextColour);
+    DrawChoiceAndMainMenu(1, "CONTINUE", highlightColour);
     EndFlatDrawing();
 
     if (!selectRequested) return;
@@ -107,13 +112,9 @@ void GameMenu::DrawGameOverOverlay() {
     }
     DrawOverlayQuad(0.8f, 0.0f, 0.0f);
     BeginFlatDrawing();
-    const float x = WindowWidth() / 2.0f - editorMenu->TextWidth("MAIN MENU") / 2.0f;
     DrawCentredItem(OverlayLine(0), "*TINY, MEAN AND DEAD*", overlayTextColour);
     DrawCentredItem(OverlayLine(1), "*GAME OVER*", overlayTextColour);
-    DrawItem(x, OverlayLine(2), "RESTART",
-             selectedItem == 1 ? kGameOverCursorColour : overlayTextColour);
-    DrawItem(x, OverlayLine(3), "MAIN MENU",
-             selectedItem == 0 ? kGameOverCursorColour : overlayTextColour);
+    DrawChoiceAndMainMenu(2, "RESTART", kGameOverCursorColour);
     EndFlatDrawing();
 
     if (!selectRequested) return;
