@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -140,7 +141,15 @@ const char* const kLevel =
 
 TEST_F(LevelObjects, RecordsBecomeObjectsSharingModelsAndTextures) {
     LoadAndCreate(loader, kLevel);
-    EXPECT_EQ(levelOutput, "");
+    // The only lines are the sound system's reports of the two WAV files that do not exist.
+    std::istringstream lines(levelOutput);
+    std::string line;
+    int missingSounds = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_EQ(line.rfind("alut couldn't open file: ", 0), 0u) << line;
+        ++missingSounds;
+    }
+    EXPECT_EQ(missingSounds, 2);
     ASSERT_EQ(loader.allObjects.size(), 4u);
     SceneObject* fan1 = loader.allObjects[0];
     SceneObject* fan2 = loader.allObjects[1];
