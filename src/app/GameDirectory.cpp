@@ -86,11 +86,16 @@ GameFolderChoice ChooseGameFolder(const StartFacts& facts) {
     GameFolderChoice choice;
     const fs::path perUser = PerUserGameDirectory(facts.xdgDataHome, facts.home);
     const bool inPerUser = !perUser.empty() && SameFolder(facts.workingDirectory, perUser);
-    if (!inPerUser && IsDirectory(facts.workingDirectory / "Data")) {
+    const bool hasData = IsDirectory(facts.workingDirectory / "Data");
+    if (!inPerUser && hasData) {
         choice.folder = facts.workingDirectory;
         return choice;
     }
     choice.shippedContent = FindShippedContent(facts.executable, facts.installedDataFromProgram);
+    if (choice.shippedContent.empty() && hasData) {
+        choice.folder = facts.workingDirectory;  // nothing to refresh from: play what is there
+        return choice;
+    }
     if (choice.shippedContent.empty()) {
         choice.problem = "no game content: " + facts.workingDirectory.string() +
                          " has no Data/ and none is installed at " +

@@ -4,7 +4,8 @@
 // folder that holds Data/ (a developer's copy, a test's scratch folder), it runs there as it
 // is. Anywhere else, and in the per-user game directory itself, it runs in the per-user game
 // directory ($XDG_DATA_HOME/zumbrel, by default ~/.local/share/zumbrel), which it first
-// brings up to date from the content shipped beside the program.
+// brings up to date from the content shipped beside the program (when none is shipped, a
+// per-user directory that already holds Data/ is played as it is).
 #pragma once
 
 #include <filesystem>

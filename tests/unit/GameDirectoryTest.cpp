@@ -158,4 +158,13 @@ TEST_F(ChooseGameFolderTest, ExplainsWhyThereIsNoFolder) {
     EXPECT_NE(choice.problem.find("no game content"), std::string::npos) << choice.problem;
 }
 
+TEST_F(ChooseGameFolderTest, WithNothingInstalledThePerUserDirectoryIsPlayedAsItIs) {
+    fs::create_directories(scratch.Path() / "xdg/zumbrel/Data");
+    facts.workingDirectory = scratch.Path() / "xdg/zumbrel";
+    facts.executable = scratch.Path() / "elsewhere/zumbrel";
+    GameFolderChoice choice = ChooseGameFolder(facts);
+    EXPECT_EQ(choice.folder, scratch.Path() / "xdg/zumbrel");
+    EXPECT_TRUE(choice.shippedContent.empty());
+}
+
 }  // namespace
