@@ -9,7 +9,7 @@
 namespace contentgen {
 
 // A square picture, `size` pixels, transparent around the model: key frame `frame` of `model`
-// seen from the front left and above, lit from the upper left, textured with `skin` and
+// seen from the side and a little above, lit from the upper left, textured with `skin` and
 // anti-aliased by drawing four by four samples per pixel.
 Image RenderModelIcon(const ModelData& model, int frame, const Image& skin, int size);
 

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         contentgen::WriteSounds(out);
         contentgen::WriteModels(out);
         contentgen::WriteIcons(out);
-        std::printf("contentgen: %zu files in %s/Data\n", out.Written().size(), argv[1]);
+        std::printf("contentgen: %zu files under %s\n", out.Written().size(), argv[1]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "contentgen: %s\n", error.what());
         return 1;
