@@ -10,7 +10,7 @@ ZUMBREL_PACKAGES=(
   build-essential cmake pkg-config python3
   freeglut3-dev libglew-dev libopenal-dev libalut-dev libfreeimage-dev
   libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev clang
-  xvfb xauth xdotool imagemagick sox
+  xvfb xauth xdotool imagemagick sox desktop-file-utils appstream
 )
 
 zumbrel_install_packages() {

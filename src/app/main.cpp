@@ -1,12 +1,77 @@
-// Program entry: one GLUT window, then GLUT's main loop, which never returns.
+// Program entry: options, the game folder, one GLUT window, then GLUT's main loop, which never
+// returns.
 #include "render/GL.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
 
 #include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/GameDirectory.h"
+
+namespace {
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+StartFacts ReadStartFacts(const char* argv0) {
+    namespace fs = std::filesystem;
+    StartFacts facts;
+    std::error_code error;
+    facts.workingDirectory = fs::current_path(error);
+    facts.executable = fs::read_symlink("/proc/self/exe", error);
+    if (error) facts.executable = fs::absolute(argv0, error);
+    facts.xdgDataHome = Environment("XDG_DATA_HOME");
+    facts.home = Environment("HOME");
+    facts.installedDataFromProgram = ZUMBREL_INSTALLED_DATA;
+    return facts;
+}
+
+// Refreshes the per-user game directory when the game runs there, then makes the chosen
+// folder the working directory. False (after a message) when the game cannot run.
+bool EnterGameFolder(const GameFolderChoice& choice) {
+    if (choice.folder.empty()) {
+        std::cerr << "zumbrel: " << choice.problem << "\n";
+        return false;
+    }
+    if (!choice.shippedContent.empty() &&
+        !GameDirectory(choice.folder).UpdateFrom(choice.shippedContent, std::cerr))
+        return false;
+    std::error_code error;
+    std::filesystem::current_path(choice.folder, error);
+    if (error) std::cerr << "zumbrel: cannot enter " << choice.folder.string() << ": " << error.message() << "\n";
+    return !error;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    glutInit(&argc, argv);
+    CommandLine commandLine = ParseCommandLine(argc, argv);
+    const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "zumbrel";
+    const GameFolderChoice gameFolder = ChooseGameFolder(ReadStartFacts(argc > 0 ? argv[0] : ""));
+    switch (commandLine.action) {
+    case CommandLine::Action::Help:
+        std::cout << HelpText(program, gameFolder.folder.empty() ? "none (" + gameFolder.problem + ")"
+                                                                 : gameFolder.folder.string());
+        return 0;
+    case CommandLine::Action::Version:
+        std::cout << VersionText(ZUMBREL_VERSION);
+        return 0;
+    case CommandLine::Action::UsageError:
+        std::cerr << program << ": " << commandLine.error << "\n"
+                  << UsageText(program) << "Try '" << program << " --help' for more.\n";
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+    if (!EnterGameFolder(gameFolder)) return 1;
+
+    int glutArgc = static_cast<int>(commandLine.glutArguments.size()) - 1;
+    glutInit(&glutArgc, commandLine.glutArguments.data());
     // Each run's error log starts empty; a missing file is fine.
     std::remove(ComponentLog::kErrorFileName);
     // The stencil buffer is needed by the floor reflections.

@@ -1,8 +1,10 @@
 // zumbrel_contentgen OUTPUT_DIR: writes every model, texture and sound of the game under
-// OUTPUT_DIR/Data. The same program always writes the same bytes.
+// OUTPUT_DIR/Data, and the program's icons under OUTPUT_DIR/Icons. The same program always
+// writes the same bytes.
 #include <cstdio>
 #include <exception>
 
+#include "Icons.h"
 #include "Models.h"
 #include "OutputTree.h"
 #include "Sounds.h"
@@ -18,7 +20,8 @@ int main(int argc, char** argv) {
         contentgen::WriteTextures(out);
         contentgen::WriteSounds(out);
         contentgen::WriteModels(out);
-        std::printf("contentgen: %zu files in %s/Data\n", out.Written().size(), argv[1]);
+        contentgen::WriteIcons(out);
+        std::printf("contentgen: %zu files under %s\n", out.Written().size(), argv[1]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "contentgen: %s\n", error.what());
         return 1;

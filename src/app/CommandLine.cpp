@@ -1,0 +1,79 @@
+// Option parsing and the texts of --help, --version and a usage error.
+#include "app/CommandLine.h"
+
+#include <cstring>
+
+namespace {
+
+struct GlutOption {
+    const char* name;
+    bool takesValue;
+};
+
+// The X options freeglut's glutInit understands.
+const GlutOption kGlutOptions[] = {{"-display", true}, {"-geometry", true}, {"-direct", false},
+                                   {"-indirect", false}, {"-iconic", false}, {"-gldebug", false},
+                                   {"-sync", false}};
+
+const GlutOption* FindGlutOption(const char* argument) {
+    for (const GlutOption& option : kGlutOptions)
+        if (std::strcmp(argument, option.name) == 0) return &option;
+    return nullptr;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+    CommandLine line;
+    if (argc > 0) line.glutArguments.push_back(argv[0]);
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+            line.action = CommandLine::Action::Help;
+            return line;
+        }
+        if (std::strcmp(argument, "--version") == 0) {
+            line.action = CommandLine::Action::Version;
+            return line;
+        }
+        const GlutOption* glut = FindGlutOption(argument);
+        if (glut == nullptr || (glut->takesValue && i + 1 >= argc)) {
+            line.action = CommandLine::Action::UsageError;
+            if (glut != nullptr)
+                line.error = std::string("option ") + argument + " needs a value";
+            else if (argument[0] == '-')
+                line.error = std::string("unknown option ") + argument;
+            else
+                line.error = std::string("unexpected argument ") + argument;
+            return line;
+        }
+        line.glutArguments.push_back(argv[i]);
+        if (glut->takesValue) line.glutArguments.push_back(argv[++i]);
+    }
+    line.glutArguments.push_back(nullptr);  // glutInit's argv ends like main's
+    return line;
+}
+
+std::string UsageText(const std::string& program) {
+    return "Usage: " + program + " [--help] [--version] [-display NAME] [-geometry WxH+X+Y]\n";
+}
+
+std::string HelpText(const std::string& program, const std::string& gameFolder) {
+    return UsageText(program) +
+           "Zumbrel: steer a mosquito through a house, bite your targets and suck enough blood.\n"
+           "\n"
+           "  --help      show this help and leave\n"
+           "  --version   show the version and leave\n"
+           "  GLUT's X options (-display, -geometry, -sync, -iconic, -direct, -indirect,\n"
+           "  -gldebug) are passed on to GLUT.\n"
+           "\n"
+           "Game directory: " + gameFolder + "\n"
+           "  The game reads its content from Data/ there and writes its saved levels, unlocked\n"
+           "  missions, error.txt and Performance.txt beside it. Started in a folder that holds\n"
+           "  Data/, the game runs in that folder instead.\n"
+           "\n"
+           "Keys: the main menu is steered with the arrow keys and Enter; in a level, F1 shows\n"
+           "the help overlay with every key. Esc leaves the game.\n";
+}
+
+std::string VersionText(const std::string& version) { return "zumbrel " + version + "\n"; }

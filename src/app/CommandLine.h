@@ -1,0 +1,21 @@
+// The program's few options. --help and --version are answered before any window opens, so
+// they work without a display; GLUT's own X options (-display NAME, -geometry WxH+X+Y, -sync,
+// ...) pass through to GLUT; anything else is a usage error (exit status 2).
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    enum class Action { Run, Help, Version, UsageError };
+    Action action = Action::Run;
+    std::string error;                 // with UsageError: what was not understood
+    std::vector<char*> glutArguments;  // argv[0] and GLUT's options, for glutInit
+};
+
+CommandLine ParseCommandLine(int argc, char** argv);
+
+// `program` is the name the program was started by.
+std::string UsageText(const std::string& program);
+std::string HelpText(const std::string& program, const std::string& gameFolder);
+std::string VersionText(const std::string& version);

@@ -1,0 +1,115 @@
+// SHA-256 as FIPS 180-4 defines it.
+#include "app/Sha256.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const std::uint32_t kRoundConstants[64] = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+
+const std::uint32_t kInitialState[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                        0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+
+std::uint32_t RotateRight(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+
+}  // namespace
+
+Sha256::Sha256() { std::memcpy(state, kInitialState, sizeof state); }
+
+void Sha256::Compress(const unsigned char* block) {
+    std::uint32_t w[64];
+    for (int i = 0; i < 16; ++i)
+        w[i] = std::uint32_t(block[4 * i]) << 24 | std::uint32_t(block[4 * i + 1]) << 16 |
+               std::uint32_t(block[4 * i + 2]) << 8 | std::uint32_t(block[4 * i + 3]);
+    for (int i = 16; i < 64; ++i) {
+        std::uint32_t s0 = RotateRight(w[i - 15], 7) ^ RotateRight(w[i - 15], 18) ^ (w[i - 15] >> 3);
+        std::uint32_t s1 = RotateRight(w[i - 2], 17) ^ RotateRight(w[i - 2], 19) ^ (w[i - 2] >> 10);
+        w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+    }
+    std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
+    for (int i = 0; i < 64; ++i) {
+        std::uint32_t s1 = RotateRight(e, 6) ^ RotateRight(e, 11) ^ RotateRight(e, 25);
+        std::uint32_t choice = (e & f) ^ (~e & g);
+        std::uint32_t t1 = h + s1 + choice + kRoundConstants[i] + w[i];
+        std::uint32_t s0 = RotateRight(a, 2) ^ RotateRight(a, 13) ^ RotateRight(a, 22);
+        std::uint32_t majority = (a & b) ^ (a & c) ^ (b & c);
+        std::uint32_t t2 = s0 + majority;
+        h = g;
+        g = f;
+        f = e;
+        e = d + t1;
+        d = c;
+        c = b;
+        b = a;
+        a = t1 + t2;
+    }
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+    state[5] += f;
+    state[6] += g;
+    state[7] += h;
+}
+
+void Sha256::Add(const void* bytes, std::size_t count) {
+    const unsigned char* in = static_cast<const unsigned char*>(bytes);
+    totalBytes += count;
+    while (count > 0) {
+        std::size_t take = 64 - pendingCount < count ? 64 - pendingCount : count;
+        std::memcpy(pending + pendingCount, in, take);
+        pendingCount += take;
+        in += take;
+        count -= take;
+        if (pendingCount == 64) {
+            Compress(pending);
+            pendingCount = 0;
+        }
+    }
+}
+
+std::string Sha256::HexDigest() {
+    // Padding: one 1 bit, zeros up to 56 bytes into a block, then the length in bits.
+    std::uint64_t bits = totalBytes * 8;
+    unsigned char padding[72] = {0x80};
+    std::size_t padLength = pendingCount < 56 ? 56 - pendingCount : 120 - pendingCount;
+    for (int i = 0; i < 8; ++i) padding[padLength + i] = static_cast<unsigned char>(bits >> (56 - 8 * i));
+    Add(padding, padLength + 8);
+
+    std::string hex;
+    char digits[9];
+    for (std::uint32_t word : state) {
+        std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(word));
+        hex += digits;
+    }
+    return hex;
+}
+
+std::string Sha256::OfText(const std::string& bytes) {
+    Sha256 sha;
+    sha.Add(bytes.data(), bytes.size());
+    return sha.HexDigest();
+}
+
+std::string Sha256::OfFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return "";
+    Sha256 sha;
+    unsigned char buffer[65536];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) sha.Add(buffer, count);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return failed ? "" : sha.HexDigest();
+}
