@@ -47,6 +47,10 @@ struct EditorStep {
     std::vector<StateChange> changes;
     std::vector<ListChange> removed;  // in the order they were taken out
     std::vector<ListChange> added;    // in the order they were put in
+    // The selection before and after the step: undo and redo select them again, so that the
+    // object saved as the player comes back with the rest.
+    SceneObject* selectedBefore = nullptr;
+    SceneObject* selectedAfter = nullptr;
 
     bool Empty() const { return changes.empty() && removed.empty() && added.empty(); }
 };

@@ -60,6 +60,7 @@ void GameMenu::AddObject(int paletteIndex) {
         return;
     }
     FlushEditorEdits();
+    SceneObject* selectedBefore = controls->ControlledObject();
     // A copy: creating an object writes its instance name back into the record.
     ModelInfo record = level->modelListRecords[static_cast<std::size_t>(paletteIndex)];
     SceneObject* object = level->CreateObject(record);
@@ -70,6 +71,8 @@ void GameMenu::AddObject(int paletteIndex) {
     // Force objects reach the behaviour manager once it takes part in the editor.
     EditorStep step;
     step.added.push_back({object, index});
+    step.selectedBefore = selectedBefore;
+    step.selectedAfter = object;
     editor.history.Record(std::move(step));
     RefreshUnsavedMark();
     RebuildEditorMenus(true);
@@ -98,6 +101,7 @@ void GameMenu::SetSelectedTexture(int textureIndex) {
     object->texture = texture;
     EditorStep step;
     step.changes.push_back({object, before, CaptureState(*object)});
+    step.selectedBefore = step.selectedAfter = object;
     editor.history.Record(std::move(step));
     if (object == editor.tracked) TrackObject(object);
     // A texture with an alpha channel moves the object to the blended list.
@@ -111,11 +115,14 @@ void GameMenu::DeleteSelectedObject() {
     FlushEditorEdits();
     const int index = std::clamp(selectedObject, 0, count - 1);
     EditorStep step;
-    step.removed.push_back({DetachForEditor(index), index});
-    editor.history.Record(std::move(step));
+    SceneObject* object = DetachForEditor(index);
+    step.removed.push_back({object, index});
+    step.selectedBefore = object;
     selectedObject = index;
     SelectObject(index);
     if (level->allObjects.empty()) selectedObject = 0;
+    step.selectedAfter = controls->ControlledObject();
+    editor.history.Record(std::move(step));
     RefreshUnsavedMark();
     RebuildEditorMenus(true);
 }
@@ -125,9 +132,10 @@ void GameMenu::RequestDeleteSelectedObject() {
 }
 
 void GameMenu::DeleteAllObjects() {
-    SelectObject(0);
     FlushEditorEdits();
     EditorStep step;
+    step.selectedBefore = controls->ControlledObject();
+    SelectObject(0);
     while (!level->allObjects.empty()) step.removed.push_back({DetachForEditor(0), 0});
     selectedObject = 0;
     editor.history.Record(std::move(step));
@@ -177,14 +185,11 @@ void GameMenu::RedoEdit() {
 }
 
 void GameMenu::ApplyEditorStep(const EditorStep& step, bool forwards) {
-    // Objects put back are selected again, as they were when they left.
-    SceneObject* putBack = nullptr;
-    const auto attach = [this, &putBack](const EditorStep::ListChange& change) {
+    const auto attach = [this](const EditorStep::ListChange& change) {
         AttachObject(*level, change.object, change.index);
         auto& detached = editor.detached;
         detached.erase(std::remove(detached.begin(), detached.end(), change.object),
                        detached.end());
-        putBack = change.object;
     };
     const auto detach = [this](const EditorStep::ListChange& change) {
         DetachForEditor(IndexOfObject(*level, change.object));
@@ -204,18 +209,23 @@ void GameMenu::ApplyEditorStep(const EditorStep& step, bool forwards) {
     // What the step did is what the history now holds: nothing new to record.
     if (editor.tracked != nullptr) TrackObject(editor.tracked);
 
+    SceneObject* target = forwards ? step.selectedAfter : step.selectedBefore;
+    if (IndexOfObject(*level, target) < 0) target = nullptr;
     SceneObject* selected = controls->ControlledObject();
+    const bool selectedGone = selected == nullptr || IndexOfObject(*level, selected) < 0;
     const int count = static_cast<int>(level->allObjects.size());
-    if (putBack != nullptr) {
-        SelectObject(IndexOfObject(*level, putBack));
-    } else if (selected == nullptr || IndexOfObject(*level, selected) < 0) {
-        if (count > 0) SelectObject(std::min(selectedObject, count - 1));
-        else selectedObject = 0;
-    } else {
+    if (target != nullptr && target != selected) {
+        SelectObject(IndexOfObject(*level, target));
+    } else if (!selectedGone) {
         // The selected object stands at the camera: the camera goes where the step put it.
+        selectedObject = IndexOfObject(*level, selected);
         camera->SetPosition(selected->position);
         controls->SyncControlledObject();
         TrackObject(selected);
+    } else if (count > 0) {
+        SelectObject(std::min(selectedObject, count - 1));
+    } else {
+        selectedObject = 0;
     }
     RefreshUnsavedMark();
     if (!step.removed.empty() || !step.added.empty()) RebuildEditorMenus(true);
@@ -276,6 +286,7 @@ void GameMenu::FlushEditorEdits() {
     if (now == editor.committed) return;
     EditorStep step;
     step.changes.push_back({object, editor.committed, now});
+    step.selectedBefore = step.selectedAfter = object;
     editor.history.Record(std::move(step));
     editor.committed = editor.lastFrame = now;
     RefreshUnsavedMark();
