@@ -1,9 +1,10 @@
 """An editing session as a level designer runs it, with the real mouse on GLUT's pop-up menus:
 the level opens from the editor list; right button, "Add new object", a chair; Ctrl+Z takes
 it away and Ctrl+Y brings it back; the keys move it; "Select a texture" gives it another one;
-"Save map". The level reopened in the editor holds the chair where it was put, with its
-texture (saving it again writes the same bytes), and it plays. "Save as new map" adds
-"NEW MAP 2", which appears in the load list and plays.
+"Select an object" makes the mosquito the player again; "Save map". The level reopened in the
+editor holds the chair where it was put, with its texture (saving it again writes the same
+bytes), and it plays. "Save as new map" adds "NEW MAP 2", which appears in the load list and
+plays.
 
 The game runs on a mission list of its own (one mission on the living room) and short
 palettes, so that every submenu fits on the screen, and without the menu backdrop, so that
@@ -225,11 +226,14 @@ def test(game):
     time.sleep(0.3)
     # The level's textures in load order; the chair's wood is among them, the tiles are not.
     choose_in_submenu(game, "Select a texture", 0)
+    # The mosquito, first in "Select an object", is selected again so that it is the player.
+    choose_in_submenu(game, "Select an object", 0)
     choose(game, "Save map")
     text = saved(game, LEVEL, lambda t: "chair.md2" in blocks(t)[-1]
-                 and "TEXTURE=Data/Textures/wood.jpg" not in blocks(t)[-1], "the textured chair")
+                 and "TEXTURE=Data/Textures/wood.jpg" not in blocks(t)[-1]
+                 and "ISPLAYER" in blocks(t)[0], "the textured chair")
     chair = blocks(text)[-1]
-    assert "ISPLAYER" in chair, chair
+    assert "ISPLAYER" not in chair, chair
     position = next(line for line in chair.splitlines() if line.startswith("POSITION="))
     x, y, z = (float(v) for v in position[len("POSITION="):].split(","))
     assert y > 1.0 and abs(x) < 1.5 and abs(z) < 1.5, position
