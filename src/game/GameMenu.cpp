@@ -15,6 +15,7 @@ void GameMenu::Init(Camera* newCamera, Controls* newControls, Menu* newEditorMen
     camera = newCamera;
     controls = newControls;
     editorMenu = newEditorMenu;
+    editorMenu->SetLevel(level.get());
     listHalfWindow = 2;
     level->Reset(camera);
     LoadBackdrop();
@@ -94,6 +95,7 @@ void GameMenu::SetState(int newState) {
     if (IsLevelState(previousState) && newState == 0) {
         std::cout << "Garbage Collector at work ;-)" << std::endl;
         UnloadLevel();
+        if (editorMode && editorMenu != nullptr) editorMenu->DestroyEditorMenus();
         ResetLevelBookkeeping();
         editorMode = false;
         // The level's overlays leave the camera following the player; the menus look from
@@ -115,9 +117,13 @@ void GameMenu::UnloadLevel() {
         controls->SetCuller(nullptr);
     }
     culler.Bind(nullptr);
+    // Objects the editor took out of the level go with it.
+    EndEditorSession();
+    deleteRequested = false;
     level->FreeContents();
     std::cout << "tex deleted" << std::endl;
     level = std::make_unique<LevelLoader>();
+    if (editorMenu != nullptr) editorMenu->SetLevel(nullptr);
     missions.ClearSelectionLists();
     if (lightSet != nullptr) {
         lightSet->RemoveLights();
@@ -125,6 +131,7 @@ void GameMenu::UnloadLevel() {
     }
     missions.Logic().ResetObjectives();
     helpText.reset();
+    editorText.reset();
 }
 
 const MissionRecord* GameMenu::CurrentMissionRecord() const {

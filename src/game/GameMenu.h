@@ -14,6 +14,7 @@
 #include "assets/Lights.h"
 #include "assets/MD2Loader.h"
 #include "assets/Texture.h"
+#include "editor/EditorSession.h"
 #include "game/Menu.h"
 #include "render/Culler.h"
 #include "render/Vector3.h"
@@ -123,6 +124,47 @@ public:
     // copy of the current mission as "Data/Mission/newmap_<N>.txt", N = missions listed + 1.
     // The level is written first, so no mission ever names a level that was not saved.
     bool SaveAsNewMap();
+    // --- Level editor (src/editor) ------------------------------------------------------------
+    // The operations of the editor's keys and pop-up menus. The selected object is the
+    // controlled object, stands at the camera and is element 0 of the player list; it is the
+    // one saved with ISPLAYER. Every edit can be undone back to the level as it was loaded.
+
+    // Selects allObjects[index], or the next one for a negative index (wrapping to the first);
+    // the camera moves onto it. Does nothing in an empty level.
+    void SelectObject(int index);
+    // A new object of model palette record `paletteIndex` at the camera, selected, last in the
+    // object menu. A bad index does nothing.
+    void AddObject(int paletteIndex);
+    // Loads texture palette record `paletteIndex` into the level's texture list.
+    void AddTexture(int paletteIndex);
+    // Gives the selected object the level's texture `textureIndex`.
+    void SetSelectedTexture(int textureIndex);
+    // Removes the selected object and selects the one that took its place (the first after
+    // the last). The object stays alive for undo until the level goes.
+    void DeleteSelectedObject();
+    // The menu's "Delete selected object": the object goes at the end of the frame.
+    void RequestDeleteSelectedObject();
+    bool DeleteRequested() const { return deleteRequested; }
+    // Removes every object as one undo step.
+    void DeleteAllObjects();
+    void RebuildEditorMenus(bool palettesLoaded);
+    // "Save map" and "Save as new map", with a message saying whether it worked.
+    bool SaveMap();
+    bool SaveNewMap();
+    // Ctrl+Z / Ctrl+Y: move, turn, scale, force box, texture, add, delete and delete all.
+    void UndoEdit();
+    void RedoEdit();
+    int UndoSteps() const { return editor.history.UndoCount(); }
+    int RedoSteps() const { return editor.history.RedoCount(); }
+    // Saving now would write something else than the file holds (as loaded or last saved).
+    bool UnsavedChanges() const { return editor.unsaved; }
+    // Whether the Delete key may leave: always outside the editor or without unsaved changes;
+    // otherwise the first press only warns and a second within 3 seconds leaves.
+    bool ConfirmLeaveEditor();
+    // The status lines at the left (frame step 20): the selected object, the view, the
+    // controls, then whether there are unsaved changes and how many steps undo and redo hold.
+    void DrawEditorStatus();
+
     float LoadProgress() const { return loadProgress; }
     void SetLoadProgress(float fraction) { loadProgress = fraction; }
     bool BriefingActive() const { return briefingActive; }
@@ -156,6 +198,21 @@ private:
     void DrawLevelScene();
     void RunBriefing();
     void DrawLevelMessages();
+    // The new object's draw path, material list and box list, as loading gives them.
+    void PrepareObjectForDrawing(SceneObject& object);
+
+    // Editor bookkeeping (src/editor/EditorOperations.cpp).
+    void StartEditorSession();
+    // Frees the objects only the undo history still held.
+    void EndEditorSession();
+    // Once per frame: a settled edit of the selected object becomes an undo step.
+    void TrackEditorEdits();
+    void FlushEditorEdits();
+    void TrackObject(SceneObject* object);
+    SceneObject* DetachForEditor(int index);
+    void ApplyEditorStep(const EditorStep& step, bool forwards);
+    void RefreshUnsavedMark();
+    void MarkSaved(bool saved);
 
     // A white screen's first frame: cursor, item range, white clear colour, `screenReady`.
     void SetUpWhiteScreen(int firstItem, int items);
@@ -237,6 +294,9 @@ private:
     SoftFocusSwitch* screenEffects = nullptr;
     // Level-bound: created at level start, freed by UnloadLevel.
     std::unique_ptr<Menu> helpText;  // GLUT_BITMAP_HELVETICA_12
+    std::unique_ptr<Menu> editorText;  // GLUT_BITMAP_HELVETICA_12, in the editor only
+    EditorSession editor;
+    bool deleteRequested = false;
     std::unique_ptr<Lights> lightSet;
     Culler culler;
     int renderedObjects = 0;

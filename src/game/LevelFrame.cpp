@@ -70,12 +70,23 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
 
     // 18. Mission display: the blood and ZozudezeTime gauges.
     // 19. Help overlay.
-    // 20. Editor status lines.
+    // 20. Editor status lines; a finished edit of the selected object becomes an undo step
+    // first, so that the lines count it.
+    if (editorMode) {
+        TrackEditorEdits();
+        DrawEditorStatus();
+    }
 
     // 21. Messages.
     if (showStatusText) DrawLevelMessages();
 
-    // 22. Deleting the editor's selected object at the end of the frame.
+    // 22. Deleting the editor's selected object at the end of the frame, and the pop-up menus
+    // a menu choice changed.
+    if (deleteRequested) {
+        DeleteSelectedObject();
+        deleteRequested = false;
+    }
+    if (editorMode && editorMenu != nullptr) editorMenu->FinishPendingRebuild();
 }
 
 void GameMenu::UpdateZozudezeBudget() {

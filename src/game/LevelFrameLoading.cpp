@@ -25,11 +25,7 @@ void GameMenu::LoadLevelStep(const std::string& levelFileName, int lightSetting)
 void GameMenu::CreateNextObject() {
     ModelInfo& record = level->levelRecords[static_cast<std::size_t>(objectsCreated)];
     SceneObject* object = level->CreateObject(record);
-    // A model loaded now starts on the buffer path; it joins the level's current one.
-    object->model->SetDrawMode(drawingPath);
-    object->model->ApplyMaterial(false, true);
-    // The bounding box becomes the proxy geometry of the occlusion test.
-    DrawBox(*object, false, true);
+    PrepareObjectForDrawing(*object);
     // Only the level's first player is steered: it is the one the rest of the game treats as
     // the player.
     if (record.isPlayer && object == level->playerObjects.front()) {
@@ -39,6 +35,14 @@ void GameMenu::CreateNextObject() {
     }
 }
 
+void GameMenu::PrepareObjectForDrawing(SceneObject& object) {
+    // A model loaded now starts on the buffer path; it joins the level's current one.
+    object.model->SetDrawMode(drawingPath);
+    object.model->ApplyMaterial(false, true);
+    // The bounding box becomes the proxy geometry of the occlusion test.
+    DrawBox(object, false, true);
+}
+
 void GameMenu::StartLevel(int lightSetting) {
     Texture::SetFilterMode(2);
     helpText = std::make_unique<Menu>(GLUT_BITMAP_HELVETICA_12);
@@ -46,7 +50,13 @@ void GameMenu::StartLevel(int lightSetting) {
     gameOverShown = false;
     levelDoneShown = false;
     briefingActive = !editorMode;
-    // The editor (its status text and pop-up menus) switches collision off for placing.
+    // The editor gets its status text and pop-up menus, and switches collision off for placing.
+    if (editorMode) {
+        editorText = std::make_unique<Menu>(GLUT_BITMAP_HELVETICA_12);
+        editorMenu->SetLevel(level.get());
+        editorMenu->BuildEditorMenus();
+        StartEditorSession();
+    }
     collisionEnabled = !editorMode;
     if (!editorMode) {
         if (const MissionRecord* mission = CurrentMissionRecord()) {

@@ -1,10 +1,12 @@
-// Bitmap-text drawing in window coordinates (y measured down from the top edge).
+// Bitmap-text drawing in window coordinates (y measured down from the top edge), and the level
+// editor's GLUT pop-up menus on the right mouse button.
 #pragma once
 
 #include <list>
 #include <string>
 
 class GameMenu;
+class LevelLoader;
 
 class Menu {
 public:
@@ -27,6 +29,36 @@ public:
     void DrawMessages();
     const std::list<std::string>& MessageTexts() const { return messageTexts; }
 
+    // --- The editor's pop-up menus (src/editor/EditorMenus.cpp) -----------------------------
+
+    // The level whose objects, textures and palettes the menus list; null while there is
+    // none. The palettes are read into that level, so a new level reads them again.
+    void SetLevel(LevelLoader* newLevel);
+    // Reads the two palette files into the level on first use, then creates the main menu
+    // with its four submenus and attaches it to the right mouse button of the current window.
+    void BuildEditorMenus();
+    // Destroys the five menus and detaches the right button. Harmless when none exist.
+    void DestroyEditorMenus();
+    // Destroy and build. Inside a menu callback GLUT must not lose the menu it is running,
+    // so there the rebuild waits for FinishPendingRebuild, which the frame calls.
+    void RebuildEditorMenus(bool palettes);
+    void FinishPendingRebuild();
+    bool EditorMenusBuilt() const { return mainMenu != 0; }
+    int MainMenuId() const { return mainMenu; }
+    int ObjectMenuId() const { return objectMenu; }
+    int TextureMenuId() const { return textureMenu; }
+    int AddObjectMenuId() const { return addObjectMenu; }
+    int AddTextureMenuId() const { return addTextureMenu; }
+    bool PalettesLoaded() const { return palettesLoaded; }
+
+    // GLUT's callbacks of the five menus, each given the chosen entry's value; they act on
+    // `gameMenu`.
+    static void OnObjectMenu(int value);
+    static void OnTextureMenu(int value);
+    static void OnAddObjectMenu(int value);
+    static void OnAddTextureMenu(int value);
+    static void OnMainMenu(int value);
+
     // The game state machine, reached by the editor's pop-up menu callbacks.
     static GameMenu* gameMenu;
 
@@ -35,6 +67,15 @@ private:
 
     void* font;
     float lastWidth = 0.0f;
+    int mainMenu = 0;
+    int objectMenu = 0;
+    int textureMenu = 0;
+    int addObjectMenu = 0;
+    int addTextureMenu = 0;
+    LevelLoader* level = nullptr;
+    bool palettesLoaded = false;
+    bool rebuildPending = false;
+    static bool inMenuCallback;
     std::list<std::string> messageTexts;
     std::list<int> messageTimes;
 };

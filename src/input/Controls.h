@@ -118,6 +118,9 @@ private:
     void UpdateFree(double seconds);
     void UpdateWalk(double seconds);
     void UpdateFly(double seconds);
+    // EDITOR (src/editor/EditorMovement.cpp): moves the camera and with it the selected
+    // object, scales and turns it, edits its force box, changes the view.
+    void UpdateEditor(double seconds);
     void Bank(float seconds);
     float& Throttle();
 

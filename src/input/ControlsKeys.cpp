@@ -16,7 +16,11 @@
 #include "world/SceneObject.h"
 
 namespace {
+constexpr unsigned char kTab = 9;
 constexpr unsigned char kEnter = 13;
+// GLUT hands Ctrl + a letter over as its control character.
+constexpr unsigned char kCtrlY = 25;
+constexpr unsigned char kCtrlZ = 26;
 constexpr unsigned char kEscape = 27;
 constexpr unsigned char kSpace = ' ';
 constexpr unsigned char kDelete = 127;
@@ -126,6 +130,8 @@ bool Controls::GlobalKeyPressed(unsigned char key) {
         case 'h': showForceBoxes = !showForceBoxes; return true;
         case 'p': TogglePause(); return true;
         case kDelete:
+            // Unsaved editor changes need a second Delete.
+            if (gameMenu != nullptr && !gameMenu->ConfirmLeaveEditor()) return true;
             if (gameMenu != nullptr) gameMenu->SetState(0);
             EnterMode(MENU);
             return true;
@@ -229,6 +235,15 @@ void Controls::EditorKeyPressed(unsigned char key) {
             if (controlledObject != nullptr && controlledObject->model != nullptr) {
                 SetSelectedObjectOnFloor();
             }
+            break;
+        case kTab:
+            if (gameMenu != nullptr) gameMenu->SelectObject(-1);
+            break;
+        case kCtrlZ:
+            if (gameMenu != nullptr) gameMenu->UndoEdit();
+            break;
+        case kCtrlY:
+            if (gameMenu != nullptr) gameMenu->RedoEdit();
             break;
         case 'v':
             if (gameMenu == nullptr) break;

@@ -54,8 +54,8 @@ void Controls::Update(double seconds) {
         case FREE: UpdateFree(seconds); break;
         case WALK: UpdateWalk(seconds); break;
         case FLY: UpdateFly(seconds); break;
-        case MENU:
-        case EDITOR: break;
+        case EDITOR: UpdateEditor(seconds); break;
+        case MENU: break;
     }
 }
 

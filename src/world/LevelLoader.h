@@ -59,6 +59,8 @@ public:
     // once it is complete, so a failed save leaves the previous file whole; a failure is
     // reported in "error.txt" and returns false.
     bool SaveLevel();
+    // The text SaveLevel writes for the objects as they are now.
+    std::string LevelText() const;
     // The level half of saving as a new map: with `missionCount` missions listed, the level
     // is saved as "Data/Level/newmap_<missionCount + 1>.txt" (NewMapNamesFor). The caller adds
     // the mission record, the mission list entry and the mission file, and should do so only

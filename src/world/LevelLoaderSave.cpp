@@ -35,15 +35,18 @@ LevelFileEntry EntryOf(const SceneObject& object) {
 
 }  // namespace
 
+std::string LevelLoader::LevelText() const {
+    std::vector<LevelFileEntry> entries;
+    entries.reserve(allObjects.size());
+    for (const SceneObject* object : allObjects) entries.push_back(EntryOf(*object));
+    return FormatLevelFile(entries);
+}
+
 bool LevelLoader::SaveLevel() {
     if (levelFileName.empty()) {
         levelFileName = "Data/Level/newmap_" + std::to_string(newMapNumber) + ".txt";
     }
-    std::vector<LevelFileEntry> entries;
-    entries.reserve(allObjects.size());
-    for (const SceneObject* object : allObjects) entries.push_back(EntryOf(*object));
-
-    if (!WriteFileSafely(levelFileName, FormatLevelFile(entries))) {
+    if (!WriteFileSafely(levelFileName, LevelText())) {
         log.buffer << "LevelLoader" << ": Couldn't write " << levelFileName << "\n";
         log.ReportError();
         return false;

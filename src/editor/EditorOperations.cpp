@@ -1,0 +1,310 @@
+// The level editor's operations on the running level: selecting, adding, texturing, deleting
+// and saving objects, and undo and redo with the unsaved-changes mark.
+#include "game/GameMenu.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/WindowQueries.h"
+#include "assets/ModelDrawing.h"
+#include "editor/ObjectListEdits.h"
+#include "input/Camera.h"
+#include "input/Controls.h"
+
+namespace {
+// A second Delete within this time leaves the editor despite unsaved changes.
+constexpr int kLeaveConfirmMs = 3000;
+constexpr const char* kLeaveWarning =
+    "Unsaved changes! Press Delete again to leave without saving";
+
+// While one of these is down the selected object is still being moved, turned, scaled or
+// given a new box, and the edit is not finished.
+bool EditKeyHeld(const HeldKeys& held) {
+    if (held.AnyWalkKey() || held.keyUp || held.keyDown || held.keyScaleUp ||
+        held.keyScaleDown || held.keyTurnLeft || held.keyTurnRight) {
+        return true;
+    }
+    return std::any_of(std::begin(held.forceBoxKeys), std::end(held.forceBoxKeys),
+                       [](bool down) { return down; });
+}
+}  // namespace
+
+void GameMenu::SelectObject(int index) {
+    std::vector<SceneObject*>& objects = level->allObjects;
+    if (objects.empty()) return;
+    FlushEditorEdits();
+    const int count = static_cast<int>(objects.size());
+    if (selectedObject >= 0 && selectedObject < count) objects[selectedObject]->isPlayer = false;
+    if (!level->playerObjects.empty()) level->playerObjects.front()->isPlayer = false;
+
+    int next = index < 0 ? selectedObject + 1 : index;
+    if (next < 0 || next >= count) next = 0;
+    selectedObject = next;
+    SceneObject* object = objects[static_cast<std::size_t>(next)];
+    object->isPlayer = true;
+    if (level->playerObjects.empty()) level->playerObjects.push_back(object);
+    else level->playerObjects.front() = object;
+    controls->SetControlledObject(object);
+
+    camera->SetAll(object->position, object->FacingDirection(), Vector3(0.0f, 1.0f, 0.0f));
+    camera->SetAngles(Vector3(static_cast<float>(object->angles[0]),
+                              static_cast<float>(object->angles[1]),
+                              static_cast<float>(object->angles[2])));
+    controls->SyncControlledObject();
+    TrackObject(object);
+    RefreshUnsavedMark();
+}
+
+void GameMenu::AddObject(int paletteIndex) {
+    if (paletteIndex < 0 || paletteIndex >= static_cast<int>(level->modelListRecords.size())) {
+        return;
+    }
+    FlushEditorEdits();
+    SceneObject* selectedBefore = controls->ControlledObject();
+    // A copy: creating an object writes its instance name back into the record.
+    ModelInfo record = level->modelListRecords[static_cast<std::size_t>(paletteIndex)];
+    SceneObject* object = level->CreateObject(record);
+    object->position = camera->GetPosition();
+    PrepareObjectForDrawing(*object);
+    const int index = static_cast<int>(level->allObjects.size()) - 1;
+    SelectObject(index);
+    // Force objects reach the behaviour manager once it takes part in the editor.
+    EditorStep step;
+    step.added.push_back({object, index});
+    step.selectedBefore = selectedBefore;
+    step.selectedAfter = object;
+    editor.history.Record(std::move(step));
+    RefreshUnsavedMark();
+    RebuildEditorMenus(true);
+}
+
+void GameMenu::AddTexture(int paletteIndex) {
+    if (paletteIndex < 0 || paletteIndex >= static_cast<int>(level->textureListRecords.size())) {
+        return;
+    }
+    ModelInfo record = level->textureListRecords[static_cast<std::size_t>(paletteIndex)];
+    level->AcquireTexture(record);
+    RebuildEditorMenus(true);
+}
+
+void GameMenu::SetSelectedTexture(int textureIndex) {
+    const int count = static_cast<int>(level->allObjects.size());
+    if (textureIndex < 0 || textureIndex >= static_cast<int>(level->textures.size()) ||
+        selectedObject < 0 || selectedObject >= count) {
+        return;
+    }
+    SceneObject* object = level->allObjects[static_cast<std::size_t>(selectedObject)];
+    Texture* texture = level->textures[static_cast<std::size_t>(textureIndex)];
+    if (object->texture == texture) return;
+    FlushEditorEdits();
+    const ObjectState before = CaptureState(*object);
+    object->texture = texture;
+    EditorStep step;
+    step.changes.push_back({object, before, CaptureState(*object)});
+    step.selectedBefore = step.selectedAfter = object;
+    editor.history.Record(std::move(step));
+    if (object == editor.tracked) TrackObject(object);
+    // A texture with an alpha channel moves the object to the blended list.
+    RebuildObjectLists(*level);
+    RefreshUnsavedMark();
+}
+
+void GameMenu::DeleteSelectedObject() {
+    const int count = static_cast<int>(level->allObjects.size());
+    if (count == 0) return;
+    FlushEditorEdits();
+    const int index = std::clamp(selectedObject, 0, count - 1);
+    EditorStep step;
+    SceneObject* object = DetachForEditor(index);
+    step.removed.push_back({object, index});
+    step.selectedBefore = object;
+    selectedObject = index;
+    SelectObject(index);
+    if (level->allObjects.empty()) selectedObject = 0;
+    step.selectedAfter = controls->ControlledObject();
+    editor.history.Record(std::move(step));
+    RefreshUnsavedMark();
+    RebuildEditorMenus(true);
+}
+
+void GameMenu::RequestDeleteSelectedObject() {
+    if (!level->allObjects.empty()) deleteRequested = true;
+}
+
+void GameMenu::DeleteAllObjects() {
+    FlushEditorEdits();
+    EditorStep step;
+    step.selectedBefore = controls->ControlledObject();
+    SelectObject(0);
+    while (!level->allObjects.empty()) step.removed.push_back({DetachForEditor(0), 0});
+    selectedObject = 0;
+    editor.history.Record(std::move(step));
+    RefreshUnsavedMark();
+    RebuildEditorMenus(true);
+}
+
+void GameMenu::RebuildEditorMenus(bool palettesLoaded) {
+    if (editorMenu != nullptr) editorMenu->RebuildEditorMenus(palettesLoaded);
+}
+
+bool GameMenu::SaveMap() {
+    FlushEditorEdits();
+    const bool saved = level->SaveLevel();
+    MarkSaved(saved);
+    return saved;
+}
+
+bool GameMenu::SaveNewMap() {
+    FlushEditorEdits();
+    const bool saved = SaveAsNewMap();
+    MarkSaved(saved);
+    return saved;
+}
+
+void GameMenu::MarkSaved(bool saved) {
+    if (saved) {
+        editor.savedText = level->LevelText();
+        editor.unsaved = false;
+        editor.leaveWarned = false;
+    }
+    messages.AddMessage(saved ? "Map saved" : "Map NOT saved (see error.txt)");
+}
+
+void GameMenu::UndoEdit() {
+    FlushEditorEdits();
+    const EditorStep* step = editor.history.Undo();
+    if (step == nullptr) return;
+    ApplyEditorStep(EditorStep(*step), false);
+}
+
+void GameMenu::RedoEdit() {
+    FlushEditorEdits();
+    const EditorStep* step = editor.history.Redo();
+    if (step == nullptr) return;
+    ApplyEditorStep(EditorStep(*step), true);
+}
+
+void GameMenu::ApplyEditorStep(const EditorStep& step, bool forwards) {
+    const auto attach = [this](const EditorStep::ListChange& change) {
+        AttachObject(*level, change.object, change.index);
+        auto& detached = editor.detached;
+        detached.erase(std::remove(detached.begin(), detached.end(), change.object),
+                       detached.end());
+    };
+    const auto detach = [this](const EditorStep::ListChange& change) {
+        DetachForEditor(IndexOfObject(*level, change.object));
+    };
+    if (forwards) {
+        for (const auto& change : step.changes) ApplyState(*change.object, change.after);
+        std::for_each(step.removed.begin(), step.removed.end(), detach);
+        std::for_each(step.added.begin(), step.added.end(), attach);
+    } else {
+        std::for_each(step.added.rbegin(), step.added.rend(), detach);
+        std::for_each(step.removed.rbegin(), step.removed.rend(), attach);
+        for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) {
+            ApplyState(*it->object, it->before);
+        }
+    }
+    RebuildObjectLists(*level);
+    // What the step did is what the history now holds: nothing new to record.
+    if (editor.tracked != nullptr) TrackObject(editor.tracked);
+
+    SceneObject* target = forwards ? step.selectedAfter : step.selectedBefore;
+    if (IndexOfObject(*level, target) < 0) target = nullptr;
+    SceneObject* selected = controls->ControlledObject();
+    const bool selectedGone = selected == nullptr || IndexOfObject(*level, selected) < 0;
+    const int count = static_cast<int>(level->allObjects.size());
+    if (target != nullptr && target != selected) {
+        SelectObject(IndexOfObject(*level, target));
+    } else if (!selectedGone) {
+        // The selected object stands at the camera: the camera goes where the step put it.
+        selectedObject = IndexOfObject(*level, selected);
+        camera->SetPosition(selected->position);
+        controls->SyncControlledObject();
+        TrackObject(selected);
+    } else if (count > 0) {
+        SelectObject(std::min(selectedObject, count - 1));
+    } else {
+        selectedObject = 0;
+    }
+    RefreshUnsavedMark();
+    if (!step.removed.empty() || !step.added.empty()) RebuildEditorMenus(true);
+}
+
+SceneObject* GameMenu::DetachForEditor(int index) {
+    SceneObject* object = DetachObject(*level, index);
+    if (object == nullptr) return nullptr;
+    editor.detached.push_back(object);
+    if (controls->ControlledObject() == object) controls->SetControlledObject(nullptr);
+    if (editor.tracked == object) editor.tracked = nullptr;
+    return object;
+}
+
+void GameMenu::StartEditorSession() {
+    EndEditorSession();
+    editor.savedText = level->LevelText();
+    editor.unsaved = false;
+    editor.leaveWarned = false;
+    TrackObject(level->playerObjects.empty() ? nullptr : level->playerObjects.front());
+}
+
+void GameMenu::EndEditorSession() {
+    for (SceneObject* object : editor.detached) {
+        DeleteBoxList(*object);
+        delete object;
+    }
+    editor.detached.clear();
+    editor.history.Clear();
+    editor.tracked = nullptr;
+    editor.unsaved = false;
+    editor.leaveWarned = false;
+}
+
+void GameMenu::TrackObject(SceneObject* object) {
+    editor.tracked = object;
+    if (object != nullptr) editor.committed = editor.lastFrame = CaptureState(*object);
+}
+
+void GameMenu::TrackEditorEdits() {
+    SceneObject* selected = level->playerObjects.empty() ? nullptr : level->playerObjects.front();
+    if (selected != editor.tracked) {
+        FlushEditorEdits();
+        TrackObject(selected);
+        return;
+    }
+    if (selected == nullptr) return;
+    const ObjectState now = CaptureState(*selected);
+    const bool settled = now == editor.lastFrame && !EditKeyHeld(controls->Held());
+    editor.lastFrame = now;
+    if (settled) FlushEditorEdits();
+}
+
+void GameMenu::FlushEditorEdits() {
+    SceneObject* object = editor.tracked;
+    if (object == nullptr) return;
+    const ObjectState now = CaptureState(*object);
+    if (now == editor.committed) return;
+    EditorStep step;
+    step.changes.push_back({object, editor.committed, now});
+    step.selectedBefore = step.selectedAfter = object;
+    editor.history.Record(std::move(step));
+    editor.committed = editor.lastFrame = now;
+    RefreshUnsavedMark();
+}
+
+void GameMenu::RefreshUnsavedMark() {
+    if (!editorMode) return;
+    editor.unsaved = level->LevelText() != editor.savedText;
+}
+
+bool GameMenu::ConfirmLeaveEditor() {
+    if (!editorMode || !levelLoaded) return true;
+    FlushEditorEdits();
+    if (!editor.unsaved) return true;
+    const int now = ActiveWindowQueries().elapsedMilliseconds();
+    if (editor.leaveWarned && now - editor.leaveWarningMs <= kLeaveConfirmMs) return true;
+    editor.leaveWarned = true;
+    editor.leaveWarningMs = now;
+    messages.AddMessage(kLeaveWarning);
+    return false;
+}

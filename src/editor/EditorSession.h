@@ -1,0 +1,26 @@
+// What the level editor keeps about one editing session, from the level's start in the
+// editor until it is left: the undo history, the objects taken out of the level (kept for
+// undo, owned here and freed with the level), the selected object's edits not yet made an
+// undo step, and what the level file would hold after the last save or load.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editor/EditorHistory.h"
+
+class SceneObject;
+
+struct EditorSession {
+    EditorHistory history;
+    std::vector<SceneObject*> detached;  // owned: out of the level, still named by the history
+    // Edits of the selected object become one undo step once its keys are let go and it has
+    // stood still for a frame, so a held key makes one step and not one per frame.
+    SceneObject* tracked = nullptr;
+    ObjectState committed;  // the tracked object as the history last saw it
+    ObjectState lastFrame;  // as it was one frame ago
+    std::string savedText;  // the level file text at load or at the last save
+    bool unsaved = false;
+    bool leaveWarned = false;  // the first Delete with unsaved changes warned at leaveWarningMs
+    int leaveWarningMs = 0;
+};

@@ -1,0 +1,38 @@
+// Drawing the editor's status lines over the running level (frame step 20).
+#include "game/GameMenu.h"
+
+#include "editor/EditorStatus.h"
+#include "input/Camera.h"
+#include "input/Controls.h"
+#include "render/GL.h"
+
+namespace {
+constexpr float kLeft = 60.0f;
+}
+
+void GameMenu::DrawEditorStatus() {
+    if (editorText == nullptr) return;
+    EditorStatusInputs inputs;
+    // Without a player entry there is no selection to describe (an empty level).
+    if (!level->allObjects.empty() && !level->playerObjects.empty()) {
+        inputs.selected = level->playerObjects.front();
+    }
+    inputs.camDistance = controls->CamDistance();
+    inputs.fov = controls->GetFov();
+    inputs.forcesEnabled = controls->forcesEnabled;
+    inputs.worldSlowed = controls->WorldTimeFactor() != 1.0f;
+    inputs.renderedObjects = renderedObjects;
+    inputs.objectCount = static_cast<int>(level->allObjects.size());
+    inputs.controlMode = controls->GetMode();
+    inputs.cameraPosition = camera->GetPosition();
+    inputs.unsaved = editor.unsaved;
+    inputs.undoSteps = editor.history.UndoCount();
+    inputs.redoSteps = editor.history.RedoCount();
+
+    BeginFlatDrawing();
+    glColor3f(overlayTextColour.x, overlayTextColour.y, overlayTextColour.z);
+    for (const EditorStatusLine& line : EditorStatusLines(inputs)) {
+        editorText->DrawText(kLeft, line.y, line.text, false);
+    }
+    EndFlatDrawing();
+}
