@@ -1,7 +1,6 @@
 // Checking and decoding of MD2 bytes.
 #include "assets/MD2File.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -105,6 +104,8 @@ bool ReadMD2Header(const std::uint8_t* data, std::size_t size, MD2Header& header
     return true;
 }
 
+namespace {
+// The skin and glCommands blocks are never read: where they lie is only worth a note.
 std::vector<std::string> UnreadBlockNotes(const MD2Header& h, std::size_t size) {
     const Block unread[] = {
         {"skin", h.offsetSkins, 64 * static_cast<std::int64_t>(h.numSkins)},
@@ -116,6 +117,7 @@ std::vector<std::string> UnreadBlockNotes(const MD2Header& h, std::size_t size) 
     }
     return notes;
 }
+}  // namespace
 
 std::string CheckMD2Header(const MD2Header& h, std::size_t size) {
     if (h.magic != kMD2Magic) return "not an MD2 file (magic is not IDP2)";
