@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the mission reader as a mission file, then checks that every record
-// it read is written and read back unchanged (the property unlocking relies on). A mismatch
-// aborts, so the fuzzer reports it like a crash.
+// it read is written and read back unchanged, alone and with the file's other blocks (the
+// property unlocking relies on). A mismatch aborts, so the fuzzer reports it like a crash.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -65,5 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reader.LoadMissions();
         if (reader.Missions().size() != 1 || !Same(reader.Missions()[0], record)) std::abort();
     }
+
+    // Rewriting the whole file keeps every block it held, in order.
+    for (const MissionRecord& record : mission.Missions())
+        if (!Representable(record)) return 0;
+    if (!mission.WriteMissionFile(kInput)) std::abort();
+    WriteList(kInput);
+    Mission again;
+    again.LoadMissions();
+    if (again.Missions().size() != mission.Missions().size()) std::abort();
+    for (std::size_t i = 0; i < again.Missions().size(); ++i)
+        if (!Same(again.Missions()[i], mission.Missions()[i])) std::abort();
     return 0;
 }

@@ -33,21 +33,25 @@ std::string PerfCounter::MakeFpsText() {
     if (firstSample) {
         // Until a first window has closed the rate still reads its initial 1.
         if (static_cast<int>(fps) == 1) return fpsText;
-        lowestFps = highestFps = fpsSum = static_cast<float>(fps);
+        lowestFps = highestFps = static_cast<float>(fps);
+        fpsSum = fps;
         firstSample = false;
     }
 
     ++samples;
     bool changed = false;
-    if (lowestFps > fps) {
-        lowestFps = static_cast<float>(fps);
+    // Compared as stored: a rate that does not fit a float exactly would otherwise count as a
+    // new extreme on every frame and rewrite the report each time.
+    const float rate = static_cast<float>(fps);
+    if (lowestFps > rate) {
+        lowestFps = rate;
         changed = true;
     }
-    if (highestFps < fps) {
-        highestFps = static_cast<float>(fps);
+    if (highestFps < rate) {
+        highestFps = rate;
         changed = true;
     }
-    fpsSum += static_cast<float>(fps);
+    fpsSum += fps;
 
     if (changed || ActiveWindowQueries().elapsedMilliseconds() % 200 == 0) WriteReport();
     return fpsText;
@@ -62,6 +66,6 @@ void PerfCounter::WriteReport() {
                   << "YOUR SYSTEM PERFORMANCE\n"
                   << "Lowest fps: " << static_cast<int>(lowestFps) << "\n"
                   << "Highest fps: " << static_cast<int>(highestFps) << "\n"
-                  << "Average fps: " << static_cast<int>(fpsSum) / samples << "\n";
+                  << "Average fps: " << static_cast<std::int64_t>(fpsSum) / samples << "\n";
     report.Flush(false);
 }

@@ -25,7 +25,7 @@ public:
 
     float LowestFps() const { return lowestFps; }
     float HighestFps() const { return highestFps; }
-    int Samples() const { return samples; }
+    std::int64_t Samples() const { return samples; }
 
     static constexpr const char* kReportFileName = "Performance.txt";
 
@@ -39,8 +39,11 @@ private:
     ComponentLog report{"PerfCounter", 1.0f};
     float lowestFps = 1.0f;
     float highestFps = 1.0f;
-    float fpsSum = 1.0f;
-    int samples = 1;
+    // Summed per displayed frame: at thousands of frames per second a float loses the added
+    // values within a minute and a 32-bit count overflows within days. A double stays exact
+    // to well below one frame per second for years of play.
+    double fpsSum = 1.0;
+    std::int64_t samples = 1;
     bool firstSample = true;
     double intervalSeconds = 0.0;
     double fps = 1.0;

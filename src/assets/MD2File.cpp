@@ -1,7 +1,6 @@
 // Checking and decoding of MD2 bytes.
 #include "assets/MD2File.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -56,9 +55,8 @@ FrameTransform ReadFrameTransform(const std::uint8_t* frame) {
     return transform;
 }
 
-// "" when frame `f` is sound: finite scale and translation, a terminated name and normal
-// indices inside the table.
-std::string CheckFrame(const std::uint8_t* frame, std::size_t vertexCount, int f) {
+// "" when frame `f` has a finite scale and translation.
+std::string CheckFrame(const std::uint8_t* frame, int f) {
     const FrameTransform transform = ReadFrameTransform(frame);
     for (int k = 0; k < 3; ++k) {
         // The largest decoded value must stay finite too, or boxes and poses turn to inf.
@@ -67,30 +65,24 @@ std::string CheckFrame(const std::uint8_t* frame, std::size_t vertexCount, int f
             !std::isfinite(largest))
             return "frame " + std::to_string(f) + " has a non-finite scale or translation";
     }
-    if (std::memchr(frame + 24, 0, kMD2FrameNameSize) == nullptr)
-        return "frame " + std::to_string(f) + " has a name without a terminating zero";
-    // The largest index first (a loop without branches), the culprit only when it is too large.
-    const std::uint8_t* packed = frame + kMD2FrameHeaderSize;
-    std::uint8_t largestNormal = 0;
-    for (std::size_t v = 0; v < vertexCount; ++v)
-        largestNormal = std::max(largestNormal, packed[4 * v + 3]);
-    if (largestNormal <= kMD2MaxNormalIndex) return "";
-    std::size_t v = 0;
-    while (packed[4 * v + 3] <= kMD2MaxNormalIndex) ++v;
-    return "frame " + std::to_string(f) + " vertex " + std::to_string(v) + " has normal index " +
-           std::to_string(packed[4 * v + 3]);
+    return "";
 }
 
-// Appends the decoded vertices of one checked frame.
-void AppendFrame(const std::uint8_t* frame, std::size_t vertexCount, std::vector<Vector3>& out) {
+// Appends the decoded vertices of one checked frame; returns how many of them carry a normal
+// index past the table (the normal lookup draws those with entry 0).
+std::size_t AppendFrame(const std::uint8_t* frame, std::size_t vertexCount,
+                        std::vector<Vector3>& out) {
     const FrameTransform t = ReadFrameTransform(frame);
     const std::uint8_t* packed = frame + kMD2FrameHeaderSize;
+    std::size_t outsideTable = 0;
     for (std::size_t v = 0; v < vertexCount; ++v, packed += 4) {
         Vector3& vertex = out.emplace_back(packed[0] * t.scale[0] + t.translate[0],
                                            packed[1] * t.scale[1] + t.translate[1],
                                            packed[2] * t.scale[2] + t.translate[2]);
         vertex.extra = packed[3];
+        outsideTable += packed[3] > kMD2MaxNormalIndex ? 1 : 0;
     }
+    return outsideTable;
 }
 
 bool Overlap(const Block& a, const Block& b) {
@@ -112,6 +104,21 @@ bool ReadMD2Header(const std::uint8_t* data, std::size_t size, MD2Header& header
     return true;
 }
 
+namespace {
+// The skin and glCommands blocks are never read: where they lie is only worth a note.
+std::vector<std::string> UnreadBlockNotes(const MD2Header& h, std::size_t size) {
+    const Block unread[] = {
+        {"skin", h.offsetSkins, 64 * static_cast<std::int64_t>(h.numSkins)},
+        {"glCommands", h.offsetGlCommands, 4 * static_cast<std::int64_t>(h.numGlCommands)}};
+    std::vector<std::string> notes;
+    for (const Block& block : unread) {
+        const std::string problem = CheckBlock(block, size);
+        if (!problem.empty()) notes.push_back(problem + " (never read)");
+    }
+    return notes;
+}
+}  // namespace
+
 std::string CheckMD2Header(const MD2Header& h, std::size_t size) {
     if (h.magic != kMD2Magic) return "not an MD2 file (magic is not IDP2)";
     if (h.version != kMD2Version) return "unsupported MD2 version " + std::to_string(h.version);
@@ -132,15 +139,8 @@ std::string CheckMD2Header(const MD2Header& h, std::size_t size) {
         {"texture coordinate", h.offsetST, 4 * static_cast<std::int64_t>(h.numST)},
         {"triangle", h.offsetTris, 12 * static_cast<std::int64_t>(h.numTris)},
         {"frame", h.offsetFrames, static_cast<std::int64_t>(h.frameSize) * h.numFrames}};
-    const Block unread[] = {
-        {"skin", h.offsetSkins, 64 * static_cast<std::int64_t>(h.numSkins)},
-        {"glCommands", h.offsetGlCommands, 4 * static_cast<std::int64_t>(h.numGlCommands)}};
 
     for (const Block& block : read) {
-        const std::string problem = CheckBlock(block, size);
-        if (!problem.empty()) return problem;
-    }
-    for (const Block& block : unread) {
         const std::string problem = CheckBlock(block, size);
         if (!problem.empty()) return problem;
     }
@@ -191,7 +191,7 @@ bool ParseMD2(const std::uint8_t* data, std::size_t size, MD2File& file, std::st
     const std::size_t vertexCount = static_cast<std::size_t>(h.numVertices);
     const std::uint8_t* frames = data + h.offsetFrames;
     for (int f = 0; f < h.numFrames; ++f) {
-        error = CheckFrame(frames + static_cast<std::size_t>(f) * h.frameSize, vertexCount, f);
+        error = CheckFrame(frames + static_cast<std::size_t>(f) * h.frameSize, f);
         if (!error.empty()) {
             file = MD2File();
             return false;
@@ -201,13 +201,27 @@ bool ParseMD2(const std::uint8_t* data, std::size_t size, MD2File& file, std::st
     // would be overwritten right away).
     file.vertices.reserve(vertexCount * static_cast<std::size_t>(h.numFrames));
     file.frameNames.resize(static_cast<std::size_t>(h.numFrames));
+    int unterminatedNames = 0;
+    std::size_t normalsOutsideTable = 0;
     for (int f = 0; f < h.numFrames; ++f) {
         const std::uint8_t* frame = frames + static_cast<std::size_t>(f) * h.frameSize;
         const char* name = reinterpret_cast<const char*>(frame + 24);
-        const void* terminator = std::memchr(name, 0, kMD2FrameNameSize);  // checked above
-        file.frameNames[f].assign(name, static_cast<const char*>(terminator));
-        AppendFrame(frame, vertexCount, file.vertices);
+        // Some tools fill all 16 bytes; the name then simply ends with the field.
+        const void* terminator = std::memchr(name, 0, kMD2FrameNameSize);
+        const std::size_t length = terminator != nullptr
+                                       ? static_cast<std::size_t>(static_cast<const char*>(terminator) - name)
+                                       : kMD2FrameNameSize;
+        unterminatedNames += terminator == nullptr ? 1 : 0;
+        file.frameNames[f].assign(name, length);
+        normalsOutsideTable += AppendFrame(frame, vertexCount, file.vertices);
     }
     file.header = h;
+    file.notes = UnreadBlockNotes(h, size);
+    if (unterminatedNames > 0)
+        file.notes.push_back(std::to_string(unterminatedNames) +
+                             " frame names fill all 16 bytes without a terminating zero");
+    if (normalsOutsideTable > 0)
+        file.notes.push_back(std::to_string(normalsOutsideTable) +
+                             " vertices have a normal index above 161 and use normal 0");
     return true;
 }

@@ -55,6 +55,8 @@ struct MD2File {
     std::vector<MD2Triangle> triangles;
     std::vector<Vector3> vertices;
     std::vector<std::string> frameNames;
+    // What was accepted although not as the format wants it, one line each, for the log.
+    std::vector<std::string> notes;
 
     const Vector3* Frame(int frame) const {
         return vertices.data() + static_cast<std::size_t>(frame) * header.numVertices;
@@ -65,16 +67,18 @@ struct MD2File {
 bool ReadMD2Header(const std::uint8_t* data, std::size_t size, MD2Header& header);
 
 // Checks the header against the byte count before anything is allocated: magic and version,
-// every count (not negative, at least one frame and one vertex), skin size above 0, frame size equal to its
-// 40 bytes plus 4 per vertex, and every block read (texture coordinates, triangles, frames)
-// plus the skin and glCommands blocks lying inside the file, the read blocks not overlapping
-// the header or one another. Sizes are computed in 64 bits, so no product overflows.
-// Returns "" when sound, else one line saying what is wrong.
+// every count (not negative, at least one frame and one vertex), skin size above 0, frame size
+// equal to its 40 bytes plus 4 per vertex, and every block read (texture coordinates,
+// triangles, frames) lying inside the file without overlapping the header or one another.
+// The skin and glCommands blocks are never read, so where they lie does not matter here.
+// Sizes are computed in 64 bits, so no product overflows. Returns "" when sound, else one line
+// saying what is wrong.
 std::string CheckMD2Header(const MD2Header& header, std::size_t size);
 
 // Decodes the whole file into `file`. On failure returns false with one line in `error`, and
 // `file` holds nothing usable. Beyond the header check it rejects triangle indices outside the
-// vertex or texture-coordinate count, normal indices above 161, non-finite frame scale or
-// translate values and frame names without a terminating zero. Allocates at most a small
-// multiple of `size`.
+// vertex or texture-coordinate count and non-finite frame scale or translate values. What other
+// tools write and the game can live with is accepted with a line in `file.notes`: skin or
+// glCommands blocks outside the file, frame names using all 16 bytes, normal indices above 161
+// (the normal lookup gives those entry 0). Allocates at most a small multiple of `size`.
 bool ParseMD2(const std::uint8_t* data, std::size_t size, MD2File& file, std::string& error);

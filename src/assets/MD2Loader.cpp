@@ -28,10 +28,16 @@ struct FileBytes {
 // bytes, which the parser refuses). Plain descriptors: a stream's locale set-up and seeks cost
 // more than the read of a small model.
 FileRead ReadWholeFile(const std::string& path, FileBytes& bytes) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking, so that opening a FIFO returns at once; anything but a regular file (a
+    // folder, a device, a FIFO) counts as missing.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) return FileRead::kNotOpened;
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || status.st_size < 0) {
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return FileRead::kNotOpened;
+    }
+    if (status.st_size < 0) {
         ::close(descriptor);
         return FileRead::kFailed;
     }
@@ -102,6 +108,7 @@ bool MD2Loader::Load(const std::string& path, bool glCommands) {
     LogLine("\nANIMATION SETS(name, firstframe, endframe):");
     for (const AnimationSet& set : animationSets)
         LogLine(set.name + ": " + std::to_string(set.start) + " - " + std::to_string(set.end));
+    for (const std::string& note : file.notes) LogLine("Accepted: " + note);
     FlushLog();
 
     if (drawMode == 2) mesh.CreateBuffers();

@@ -1,6 +1,7 @@
 // Path following, spin and facing of placed objects.
 #include "assets/ObjectMotion.h"
 
+#include <algorithm>
 #include <cmath>
 
 void ObjectPath::Set(const Vector3* points, int count, float unitsPerSecond, bool loop) {
@@ -67,9 +68,15 @@ void StepSpin(double angles[3], const Vector3& rates, double dt) {
 }
 
 Vector3 FacingDirection(double angleY) {
-    const double radians = angleY * kRadiansPerDegree;
-    Vector3 direction(static_cast<float>(-std::sin(radians)), 0.0f,
-                      static_cast<float>(-std::cos(radians)));
+    // The sign cases below hold for [0, 360); any other angle is first brought into that
+    // range, so that the direction always matches the turn the object is drawn with.
+    double a = std::fmod(angleY, 360.0);
+    if (a < 0.0) a += 360.0;
+    const double c = std::fabs(std::cos(a * kRadiansPerDegree));
+    const double z = a > 90.0 && a < 270.0 ? c : -c;
+    const double side = std::sqrt(std::max(0.0, 1.0 - z * z));
+    const double x = a > 180.0 && a < 360.0 ? side : -side;
+    Vector3 direction(static_cast<float>(x), 0.0f, static_cast<float>(z));
     direction.Normalize();
     return direction;
 }

@@ -33,6 +33,8 @@ void StepPath(ObjectPath& path, Vector3& position, double dt);
 // Spins `angles` (degrees about x, y, z) by rates × dt, each kept within [0, 360].
 void StepSpin(double angles[3], const Vector3& rates, double dt);
 
-// Horizontal unit direction an object with angle `angleY` about y looks in: (−sin a, 0, −cos a);
-// 0 looks along −z, 90 along −x.
+// Horizontal unit direction an object with angle `angleY` about y looks in, for a brought into
+// [0, 360) first: z = +|cos a| for 90 < a < 270, else −|cos a|; x = +sqrt(1 − z²) for
+// 180 < a < 360, else −sqrt(1 − z²). That is (−sin a, 0, −cos a) for every angle: 0 looks
+// along −z, 90 along −x, −90 (as 270) along +x.
 Vector3 FacingDirection(double angleY);

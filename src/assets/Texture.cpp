@@ -3,6 +3,7 @@
 
 #include <FreeImage.h>
 
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -12,8 +13,11 @@
 int Texture::filterMode = 2;
 
 namespace {
-// Format from the file's signature, else from its extension; none when FreeImage cannot read it.
+// Format from the file's signature, else from its extension; none when FreeImage cannot read it
+// or the path is not a regular file (a FIFO would block the read, a device never end it).
 FIBITMAP* DecodeImage(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return nullptr;
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return nullptr;
@@ -22,7 +26,11 @@ FIBITMAP* DecodeImage(const std::string& path) {
 }  // namespace
 
 Texture::Texture(const std::string& path) : filePath(path) {
-    if (logswitch::kTexture) log.Open("Texture.txt", kComponentName, 1.0f, false);
+    if (!logswitch::kTexture) return;
+    // Every texture writes to the one file: the first of the run empties it, the rest append.
+    static bool logEmptied = false;
+    log.Open("Texture.txt", kComponentName, 1.0f, !logEmptied);
+    logEmptied = true;
 }
 
 Texture::Texture(int screenWidth, int screenHeight, unsigned int target)

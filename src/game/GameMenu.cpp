@@ -27,6 +27,9 @@ void GameMenu::RunFrame() {
     frameSeconds = realFrameSeconds * (controls != nullptr ? controls->WorldTimeFactor() : 1.0f);
     gameClock.Restart();
 
+    // The loading screen offers no choice: a select made while a level loads is dropped, or
+    // it would leave the level (item 0) or close the briefing unseen.
+    if (state == 6 && !levelLoaded) selectRequested = false;
     if (selectRequested && !inSubMenu) ApplySelection();
 
     switch (state) {

@@ -121,8 +121,10 @@ public:
     // The chosen mission (its level file and light setting feed the in-game frame), or null.
     const MissionRecord* CurrentMissionRecord() const;
     // The editor's "save as new map": the level becomes "Data/Level/newmap_<N>.txt" with a
-    // copy of the current mission as "Data/Mission/newmap_<N>.txt", N = missions listed + 1.
-    // The level is written first, so no mission ever names a level that was not saved.
+    // copy of the current mission as "Data/Mission/newmap_<N>.txt", N the first number from
+    // the list's length + 1 that names no existing or listed map. The copy is a saved map:
+    // SAVED and UNLOCKED, without campaign, successor or briefing. The level is written first,
+    // so no mission ever names a level that was not saved.
     bool SaveAsNewMap();
     // --- Level editor (src/editor) ------------------------------------------------------------
     // The operations of the editor's keys and pop-up menus. The selected object is the
@@ -222,9 +224,10 @@ private:
     // Text of `editorMenu` in window coordinates, y down from the top edge.
     void DrawItem(float x, float y, const std::string& text, const Vector3& colour);
     void DrawCentredItem(float y, const std::string& text, const Vector3& colour);
-    // The list's visible window of entries, then "MAIN MENU" below the last one drawn.
+    // The list's visible window of entries around `cursorEntry` (the entry under the cursor,
+    // highlighted; -1 for "MAIN MENU"), then "MAIN MENU" below the last one drawn.
     void DrawMissionList(const std::vector<MissionRecord>& entries, const char* referenceText,
-                         bool greyLocked);
+                         bool greyLocked, int cursorEntry);
     // Applies a pending Select on a list screen: "MAIN MENU" returns there. Returns the
     // chosen entry number, or 0 when none was chosen or the cursor was beyond `itemCount`.
     int TakeListChoice();

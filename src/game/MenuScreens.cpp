@@ -122,18 +122,18 @@ void GameMenu::DrawCredits() {
 }
 
 void GameMenu::DrawMissionList(const std::vector<MissionRecord>& entries,
-                               const char* referenceText, bool greyLocked) {
+                               const char* referenceText, bool greyLocked, int cursorEntry) {
     BeginFlatDrawing();
     DrawBackdrop();
     const float x = WindowWidth() / 2.0f - editorMenu->TextWidth(referenceText) / 2.0f;
     const float top = WindowHeight() / 2.0f;
     const ListWindow window =
-        VisibleWindow(static_cast<int>(entries.size()), selectedItem, listHalfWindow);
+        VisibleWindow(static_cast<int>(entries.size()), cursorEntry + 1, listHalfWindow);
     for (int line = 0; line < window.count; ++line) {
         const int entry = window.first + line;
         const MissionRecord& mission = entries[entry];
         const Vector3& colour = greyLocked && !mission.unlocked ? kLockedColour
-                                : entry + 1 == selectedItem     ? highlightColour
+                                : entry == cursorEntry          ? highlightColour
                                                                 : itemColour;
         DrawItem(x, top + kLineSpacing * static_cast<float>(line), mission.name, colour);
     }
@@ -162,11 +162,12 @@ void GameMenu::DrawCampaignList() {
         inSubMenu = true;
         SetUpWhiteScreen(1, missions.UnlockedCampaignCount());
     }
-    DrawMissionList(missions.CampaignList(), "LEVEL 20", true);
+    // Item k is the k-th unlocked mission, wherever locked ones stand between them.
+    DrawMissionList(missions.CampaignList(), "LEVEL 20", true,
+                    missions.UnlockedCampaignEntry(selectedItem));
     const std::vector<int>& indices = missions.CampaignListIndices();
-    const int choice = TakeListChoice();
-    if (choice >= 1 && choice <= static_cast<int>(indices.size()))
-        StartMission(indices[choice - 1]);
+    const int entry = missions.UnlockedCampaignEntry(TakeListChoice());
+    if (entry >= 0) StartMission(indices[static_cast<std::size_t>(entry)]);
 }
 
 void GameMenu::DrawLoadList() {
@@ -175,7 +176,7 @@ void GameMenu::DrawLoadList() {
         inSubMenu = true;
         SetUpWhiteScreen(1, static_cast<int>(missions.LoadList().size()));
     }
-    DrawMissionList(missions.LoadList(), "MAIN MENU", false);
+    DrawMissionList(missions.LoadList(), "MAIN MENU", false, selectedItem - 1);
     const std::vector<int>& indices = missions.LoadListIndices();
     const int choice = TakeListChoice();
     if (choice >= 1 && choice <= static_cast<int>(indices.size()))
@@ -188,7 +189,7 @@ void GameMenu::DrawEditorList() {
         inSubMenu = true;
         SetUpWhiteScreen(1, static_cast<int>(all.size()));
     }
-    DrawMissionList(all, "MAIN MENU", false);
+    DrawMissionList(all, "MAIN MENU", false, selectedItem - 1);
     const int choice = TakeListChoice();
     if (choice >= 1 && choice <= static_cast<int>(all.size())) {
         editorMode = true;

@@ -58,7 +58,8 @@ public:
     void SetCuller(const Culler* levelCuller) { culler = levelCuller; }
 
     // Puts the controlled object at the camera with the camera's angles (and the bank in FLY).
-    // While walking, first lets the camera sink towards height 0 at 10 units per second.
+    // Moves nothing itself, so it may run any number of times a frame; the walking sink
+    // towards height 0 at 10 units per second is part of the WALK update.
     void SyncControlledObject();
     // Camera to (0, 250, 0) looking along -z (the origin in the editor), angles zero, and the
     // controlled object with it.

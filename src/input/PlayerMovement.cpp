@@ -102,10 +102,15 @@ void Controls::UpdateWalk(double seconds) {
     if (held.keyTurnRight) camera->TurnLevel(-turnSpeed * t);
 
     // A view widened by flying narrows back while walking.
-    if (dynamicCam && fov != baseFov) {
+    if (dynamicCam && fov > baseFov) {
         fov = NarrowView(Throttle(), t, baseFov, maxFov, throttleThreshold);
         projectionDirty = true;
     }
+    // The sink belongs to the frame's time step: once here, not in every synchronisation (the
+    // game frame and each pointer motion synchronise too).
+    Vector3 position = camera->GetPosition();
+    position.y = static_cast<float>(std::max(position.y - seconds * kSinkSpeed, 0.0));
+    camera->SetPosition(position);
     SyncControlledObject();
 }
 
@@ -123,8 +128,9 @@ void Controls::UpdateFly(double seconds) {
             projectionDirty = true;
         }
         camera->MoveForward(throttle * forwardSpeed * t);
-    } else if (dynamicCam && fov != baseFov) {
-        // Gliding on at half the throttle while the view narrows back.
+    } else if (dynamicCam && fov > baseFov) {
+        // Gliding on at half the throttle while the view narrows back. A zoomed view (narrower
+        // than the base) is no glide.
         fov = NarrowView(throttle, t, baseFov, maxFov, throttleThreshold);
         if (throttle != 0.0f) camera->MoveForward(throttle / 2.0f * forwardSpeed * t);
         projectionDirty = true;
@@ -162,11 +168,8 @@ void Controls::SyncControlledObject() {
         return;
     }
     if (mode == WALK) {
-        Vector3 position = camera->GetPosition();
-        position.y = static_cast<float>(std::max(position.y - frameSeconds * kSinkSpeed, 0.0));
-        camera->SetPosition(position);
         if (object == nullptr) return;
-        object->position = position;
+        object->position = camera->GetPosition();
         object->angles[0] = 0.0;
     } else {
         if (object == nullptr) return;

@@ -2,18 +2,45 @@
 #include "world/ContentText.h"
 
 #include <cstring>
+#include <filesystem>
 #include <locale>
 #include <sstream>
+
+bool OpenContentFile(std::ifstream& file, const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    file.open(path);
+    return file.is_open();
+}
+
+namespace {
+// Never a character nor the end of the stream.
+constexpr int kReadFailed = std::char_traits<char>::eof() - 1;
+
+// The stream buffer is read directly, outside the stream's own error handling, so a failing
+// read (a folder, an I/O error) would otherwise escape as an exception.
+int NextCharacter(std::streambuf& source) {
+    try {
+        return source.sbumpc();
+    } catch (...) {
+        return kReadFailed;
+    }
+}
+}  // namespace
 
 bool ReadContentLine(std::istream& in, std::string& line) {
     line.clear();
     std::streambuf* source = in.rdbuf();
-    if (source == nullptr) return false;
+    if (source == nullptr || !in.good()) return false;
     // One character past the limit plus a possible carriage return is all that needs keeping.
     constexpr std::size_t kKept = kMaxLineLength + 2;
     bool readAnything = false;
     for (;;) {
-        const int c = source->sbumpc();
+        const int c = NextCharacter(*source);
+        if (c == kReadFailed) {
+            in.setstate(std::ios::badbit);
+            break;
+        }
         if (c == std::char_traits<char>::eof()) {
             in.setstate(std::ios::eofbit);
             break;

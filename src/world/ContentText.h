@@ -2,6 +2,7 @@
 // numbers and comma lists.
 #pragma once
 
+#include <fstream>
 #include <istream>
 #include <string>
 #include <vector>
@@ -9,10 +10,16 @@
 // Longest line the content files may hold; longer lines are outside the format.
 constexpr std::size_t kMaxLineLength = 1999;
 
+// Opens a content file for reading only when `path` names a regular file (a link to one is
+// fine). A folder, a device such as /dev/zero or a FIFO is refused like a missing file: reading
+// one would fail mid-way, never end, or block until some writer comes along.
+bool OpenContentFile(std::ifstream& file, const std::string& path);
+
 // Reads one line: the text up to a line feed (or the end of the stream), without a carriage
 // return right before that end. A line longer than kMaxLineLength is consumed whole but
 // returned cut to kMaxLineLength + 1 characters, so IsOverlong still sees it and memory stays
-// bounded. Returns false at the end of the stream when nothing was read.
+// bounded. Returns false at the end of the stream when nothing was read. A read error ends the
+// stream (badbit set) instead of throwing; what was read before it is returned.
 bool ReadContentLine(std::istream& in, std::string& line);
 
 inline bool IsOverlong(const std::string& line) { return line.size() > kMaxLineLength; }

@@ -24,8 +24,8 @@ void LevelLoader::Reset(Camera* newCamera) {
 bool LevelLoader::LoadFile(const std::string& fileName, ListKind kind) {
     if (fileName != kModelListFile && fileName != kTextureListFile) levelFileName = fileName;
 
-    std::ifstream file(fileName);
-    if (!file.is_open()) {
+    std::ifstream file;
+    if (!OpenContentFile(file, fileName)) {
         log.buffer << "LevelLoader" << ": Couldn't open " << fileName << "\n";
         log.ReportError();
         return false;
@@ -97,8 +97,8 @@ void LevelLoader::LoadModelInfo(const std::string& modelFile) {
 }
 
 void LevelLoader::ReadModelInfoFile(const std::string& fileName) {
-    std::ifstream file(fileName);
-    if (!file.is_open()) {
+    std::ifstream file;
+    if (!OpenContentFile(file, fileName)) {
         std::cout << "LevelLoader: Couldn't open " << fileName << std::endl;
         return;
     }

@@ -5,7 +5,6 @@
 #include "assets/Texture.h"
 #include "world/ForceObject.h"
 #include "world/LevelFileFormat.h"
-#include "world/NewMapNames.h"
 #include "world/SafeFileWrite.h"
 
 namespace {
@@ -54,7 +53,10 @@ bool LevelLoader::SaveLevel() {
     return true;
 }
 
-bool LevelLoader::SaveAsNewMap(int missionCount) {
-    SetLevelFileName(NewMapNamesFor(missionCount).levelFile);
-    return SaveLevel();
+bool LevelLoader::SaveAsNewMap(const std::string& levelFile) {
+    const std::string previous = levelFileName;
+    SetLevelFileName(levelFile);
+    if (SaveLevel()) return true;
+    levelFileName = previous;
+    return false;
 }

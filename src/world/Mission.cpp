@@ -2,7 +2,7 @@
 // selection screens show.
 #include "world/Mission.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <locale>
@@ -90,8 +90,8 @@ Mission::Mission() : missionLogic(std::make_unique<MissionLogic>()) {}
 Mission::~Mission() = default;
 
 bool Mission::LoadMissions() {
-    std::ifstream list(missionListFile);
-    if (!list) {
+    std::ifstream list;
+    if (!OpenContentFile(list, missionListFile)) {
         log.buffer << "Mission: Couldn't open " << missionListFile;
         log.ReportError();
         return false;
@@ -104,11 +104,12 @@ bool Mission::LoadMissions() {
             ReportMalformed(missionListFile, "overlong line skipped");
             continue;
         }
-        // Only plain files: a folder or a device named in the list must not stall the reader.
-        std::error_code ignored;
+        // A path listed twice would load its missions twice.
+        if (std::find(listedFiles.begin(), listedFiles.end(), missionFile) != listedFiles.end())
+            continue;
+        listedFiles.push_back(missionFile);
         std::ifstream file;
-        if (std::filesystem::is_regular_file(missionFile, ignored)) file.open(missionFile);
-        if (!file.is_open()) {
+        if (!OpenContentFile(file, missionFile)) {
             log.buffer << "Mission: Couldn't open " << missionFile;
             log.ReportError();
             everyFileRead = false;
@@ -248,16 +249,29 @@ bool Mission::ReplaceFile(const std::string& fileName, const std::string& conten
 
 bool Mission::WriteMissionList() {
     std::string contents;
-    for (std::size_t i = 0; i < missions.size(); ++i) {
+    for (std::size_t i = 0; i < listedFiles.size(); ++i) {
         // No line break after the last entry.
         if (i > 0) contents += "\n";
-        contents += missions[i].missionFile;
+        contents += listedFiles[i];
     }
     return ReplaceFile(missionListFile, contents);
 }
 
+void Mission::AddMission(const MissionRecord& record) {
+    missions.push_back(record);
+    if (std::find(listedFiles.begin(), listedFiles.end(), record.missionFile) == listedFiles.end())
+        listedFiles.push_back(record.missionFile);
+}
+
 bool Mission::WriteMission(const std::string& fileName, const MissionRecord& record) {
     return ReplaceFile(fileName, MissionBlock(record));
+}
+
+bool Mission::WriteMissionFile(const std::string& fileName) {
+    std::string contents;
+    for (const MissionRecord& record : missions)
+        if (record.missionFile == fileName) contents += MissionBlock(record);
+    return ReplaceFile(fileName, contents);
 }
 
 int Mission::FindMission(const std::string& missionFile) const {
@@ -275,7 +289,7 @@ int Mission::UnlockNextMission(int index) {
     MissionRecord& successor = missions[next];
     if (!successor.unlocked) {
         successor.unlocked = true;
-        WriteMission(successor.missionFile, successor);
+        WriteMissionFile(successor.missionFile);
         std::cout << "unlocked map" << std::endl;
     }
     return next;
@@ -313,4 +327,11 @@ int Mission::UnlockedCampaignCount() const {
     for (const MissionRecord& record : campaignList)
         if (record.unlocked) ++count;
     return count;
+}
+
+int Mission::UnlockedCampaignEntry(int k) const {
+    if (k < 1) return -1;
+    for (std::size_t i = 0; i < campaignList.size(); ++i)
+        if (campaignList[i].unlocked && --k == 0) return static_cast<int>(i);
+    return -1;
 }

@@ -29,8 +29,9 @@ public:
     Mission& operator=(const Mission&) = delete;
 
     // Reads the list and every mission file it names, appending to `missions` in list order.
-    // Empty list lines are skipped. Returns false if the list or any named file could not be
-    // opened (each is reported); everything readable is loaded either way.
+    // Empty list lines and repeats of a path already listed are skipped. Returns false if the
+    // list or any named file could not be opened (each is reported); everything readable is
+    // loaded either way. The list's paths are kept as read, whether their files loaded or not.
     bool LoadMissions();
     // Feeds one line of `missionFile` (without its line end) to the block reader.
     void ProcessMissionLine(const std::string& line, const std::string& missionFile);
@@ -38,13 +39,21 @@ public:
     // with the objectives of a freshly reset mission logic.
     void NewMissionRecord(MissionRecord& record);
 
-    // Write the list of mission files, or one record, replacing the target file only when the
-    // new contents were written completely. False (and reported) if that failed; the old
-    // file is then untouched.
+    // The writers replace the target file only when the new contents were written completely.
+    // False (and reported) if that failed; the old file is then untouched.
+    //
+    // The list file: every path the list held when read (a mission missing today may be
+    // restored tomorrow) plus those added since, each once, in order.
     bool WriteMissionList();
-    // Appends a mission to the list in memory; WriteMissionList makes it last.
-    void AddMission(const MissionRecord& record) { missions.push_back(record); }
+    // Appends a mission in memory; its file joins the list's paths unless already listed.
+    void AddMission(const MissionRecord& record);
+    // One record alone as the whole of `fileName`.
     bool WriteMission(const std::string& fileName, const MissionRecord& record);
+    // Every listed mission read from (or added with) `fileName`, in list order: rewriting one
+    // block of a file keeps the others.
+    bool WriteMissionFile(const std::string& fileName);
+    // The list's paths as WriteMissionList writes them.
+    const std::vector<std::string>& ListedFiles() const { return listedFiles; }
 
     // Index of the first mission read from `missionFile`, or -1.
     int FindMission(const std::string& missionFile) const;
@@ -66,6 +75,9 @@ public:
     const std::vector<int>& LoadListIndices() const { return loadListIndices; }
     // How many entries of the campaign list are unlocked: the campaign screen's cursor range.
     int UnlockedCampaignCount() const;
+    // Position in CampaignList() of its k-th unlocked entry (k from 1), or -1: the cursor
+    // reaches exactly the unlocked missions, wherever the locked ones stand.
+    int UnlockedCampaignEntry(int k) const;
 
     const std::vector<MissionRecord>& Missions() const { return missions; }
     MissionLogic& Logic() { return *missionLogic; }
@@ -87,6 +99,7 @@ private:
     int chainStep = 1;
     MissionRecord currentMission;
     std::vector<MissionRecord> missions;
+    std::vector<std::string> listedFiles;
     std::vector<MissionRecord> campaignList;
     std::vector<int> campaignListIndices;
     std::vector<MissionRecord> loadList;

@@ -240,6 +240,53 @@ TEST_F(LevelFrame, ZozudezeTimeBudgetWarnsEndsAndRecoversAtHalfRate) {
     EXPECT_EQ(HurryMessages(game), 1);
 }
 
+// Enter and a left click while the level loads choose nothing: the level loads and its
+// briefing is still up when it starts.
+TEST_F(LevelFrame, InputOnTheLoadingScreenIsIgnored) {
+    scratch.WriteFile("Data/Level/room.txt", kRoomLevel);
+    StartWithLevels({"Data/Level/room.txt"}, -1, true);
+    ChooseMission();
+    ASSERT_EQ(controls.GetMode(), MENU);
+    constexpr unsigned char kEnterKey = 13;
+    for (int frame = 0; frame < 3; ++frame) {
+        Key(kEnterKey);
+        controls.MouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 320, 240);
+        controls.MouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 320, 240);
+        Step();
+        ASSERT_EQ(game.State(), 6) << "frame " << frame;
+        ASSERT_FALSE(game.LevelLoaded());
+    }
+    Key(kEnterKey);
+    ASSERT_TRUE(RunUntilLoaded());
+    EXPECT_EQ(game.Level().allObjects.size(), 4u);
+    EXPECT_TRUE(game.BriefingActive());
+    Step();
+    EXPECT_TRUE(game.BriefingActive());
+}
+
+// The walking sink runs once per frame however many pointer motions arrive and however often
+// the frame synchronises the player: 10 units per second of frame time.
+TEST_F(LevelFrame, WalkingSinksTenUnitsPerSecondWhateverThePointerDoes) {
+    scratch.WriteFile("Data/Level/high.txt", LevelBlock(kMosquito, "0,30,0", "ISPLAYER\n") +
+                                                 LevelBlock(kChair, "0,0,-2"));
+    StartWithLevels({"Data/Level/high.txt"});
+    Play();
+    ASSERT_EQ(controls.GetMode(), WALK);
+    const float start = camera.GetPosition().y;
+    ASSERT_NEAR(start, 30.0f, 1e-3);
+    constexpr double kFrame = 0.02;
+    for (int frame = 0; frame < 50; ++frame) {
+        controls.Update(kFrame);  // the idle callback's step
+        for (int motion = 0; motion < 4; ++motion) {
+            controls.MousePassiveMotion(300 + 3 * motion + frame % 2, 240 + motion);
+        }
+        Step(kFrame);
+    }
+    EXPECT_NEAR(camera.GetPosition().y, start - 10.0f, 1e-3);
+    ASSERT_NE(controls.ControlledObject(), nullptr);
+    EXPECT_NEAR(controls.ControlledObject()->position.y, start - 10.0f, 1e-3);
+}
+
 TEST_F(LevelFrame, TheEditorHasNoBudgetAndTheMenusNoneEither) {
     scratch.WriteFile("Data/Level/room.txt", kRoomLevel);
     StartWithLevels({"Data/Level/room.txt"});

@@ -1,6 +1,7 @@
 // The white screens as pixels: where each text lands, in which colour, and the loading bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -118,6 +119,55 @@ TEST_F(MenuScreens, LockedCampaignMissionsAreGreyAndOutOfReach) {
     EXPECT_EQ(game.SelectedItem(), 0);
     game.SelectNext();
     EXPECT_EQ(game.SelectedItem(), 1);
+}
+
+// Locked missions before and between the unlocked ones: the cursor's items are the unlocked
+// missions in order, highlighted where they stand, and a choice starts the one highlighted.
+TEST_F(MenuScreens, CampaignCursorReachesExactlyTheUnlockedMissions) {
+    WriteMissions({{"a.txt", CampaignMission("LOCKED", false)},
+                   {"b.txt", CampaignMission("ALPHA", true)},
+                   {"c.txt", CampaignMission("BRAVO", false)},
+                   {"d.txt", CampaignMission("CHARLIE", true)}});
+    Start();
+    struct Case {
+        int cursor;
+        int highlightedLine;          // the window scrolls as for any list
+        std::vector<int> greyLines;   // the locked missions' lines
+        int mission;                  // started by Enter; -1: none, back to the main menu
+    };
+    const Case cases[] = {{1, 1, {0, 2}, 1}, {2, 1, {0}, 3}, {0, 4, {0, 2}, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cursor);
+        ChooseMainMenuItem(1);
+        ASSERT_EQ(game.State(), 1);
+        ASSERT_EQ(game.ItemCount(), 2);
+        while (game.SelectedItem() != c.cursor) game.SelectNext();
+        Frame();
+        const FrameCapture shot;
+        for (int line = 0; line < 5; ++line) {
+            const float y = kMiddle + 40.0f * static_cast<float>(line);
+            EXPECT_EQ(HighlightPixels(shot, y) > 0, line == c.highlightedLine) << "line " << line;
+            if (std::find(c.greyLines.begin(), c.greyLines.end(), line) != c.greyLines.end()) {
+                const InkExtent ink =
+                    shot.Ink(kWhite, FrameCapture::TextTop(y), FrameCapture::TextBottom(y));
+                EXPECT_EQ(shot.Count(kGrey, 0, FrameCapture::TextTop(y), 639,
+                                     FrameCapture::TextBottom(y)),
+                          ink.pixels)
+                    << "line " << line;
+            }
+        }
+        game.Select();
+        Frame();
+        if (c.mission < 0) {
+            EXPECT_EQ(game.State(), 0);
+            continue;
+        }
+        EXPECT_EQ(game.State(), 6);
+        EXPECT_EQ(game.CurrentMission(), c.mission);
+        testing::internal::CaptureStdout();
+        game.SetState(0);
+        testing::internal::GetCapturedStdout();
+    }
 }
 
 // Which entries the window shows for a cursor position, read back from the screen: entry k is

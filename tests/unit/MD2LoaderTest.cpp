@@ -99,21 +99,16 @@ TEST(MD2File, RefusesDamagedFiles) {
         {"triangles overlapping the header", [](std::string&, MD2Header& x) { x.offsetTris = 60; }},
         {"triangles overlapping the frames", [](std::string&, MD2Header& x) {
              x.offsetTris = x.offsetFrames - 12; }},
-        {"glCommands past the end", [](std::string&, MD2Header& x) { x.numGlCommands = 1000; }},
         {"triangle vertex index past the vertices", [](std::string& b, MD2Header& x) {
              b[static_cast<std::size_t>(x.offsetTris) + 2] = 4; }},
         {"triangle texture index past the coordinates", [](std::string& b, MD2Header& x) {
              b[static_cast<std::size_t>(x.offsetTris) + 12 + 6] = 9; }},
-        {"normal index 162", [frame1](std::string& b, MD2Header&) {
-             b[frame1 + 40 + 3] = static_cast<char>(162); }},
         {"infinite scale", [frame1, patchFloat, infinity](std::string& b, MD2Header&) {
              patchFloat(b, frame1 + 4, infinity); }},
         {"not-a-number translation", [frame1, patchFloat](std::string& b, MD2Header&) {
              patchFloat(b, frame1 + 12, std::nanf("")); }},
         {"scale that overflows once multiplied", [frame1, patchFloat](std::string& b, MD2Header&) {
              patchFloat(b, frame1, 3.0e38f); }},
-        {"frame name without a terminating zero", [frame1](std::string& b, MD2Header&) {
-             std::memset(&b[frame1 + 24], 'a', 16); }},
     };
     for (const Case& c : cases) {
         std::string bytes = good;
@@ -130,20 +125,69 @@ TEST(MD2File, RefusesDamagedFiles) {
     }
 }
 
-// Frames are checked one after another: the message names the first bad frame and, in it,
-// the first bad vertex.
-TEST(MD2File, NamesTheFirstBadNormalIndex) {
-    std::string bytes = WriteMD2(TwoFrameModel());
-    const MD2Header h = HeaderOf(bytes);
+// What other tools write and the game never reads or can recover is accepted, with a note for
+// the model's log; the blocks the loader reads keep every check above.
+TEST(MD2File, AcceptsWhatOtherToolsWrite) {
+    const std::string good = WriteMD2(TwoFrameModel());
+    const MD2Header h = HeaderOf(good);
     const std::size_t frame0 = static_cast<std::size_t>(h.offsetFrames);
     const std::size_t frame1 = frame0 + static_cast<std::size_t>(h.frameSize);
-    bytes[frame1 + 40 + 3] = static_cast<char>(200);
-    bytes[frame0 + 40 + 4 * 3 + 3] = static_cast<char>(170);
-    bytes[frame0 + 40 + 4 * 2 + 3] = static_cast<char>(163);
-    MD2File file;
-    std::string error;
-    EXPECT_FALSE(ParseMD2(Bytes(bytes), bytes.size(), file, error));
-    EXPECT_EQ(error, "frame 0 vertex 2 has normal index 163");
+    struct Case {
+        const char* name;
+        std::function<void(std::string&, MD2Header&)> change;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"glCommands past the end", [](std::string&, MD2Header& x) { x.numGlCommands = 1000; },
+         {"glCommands block runs past the end of the file (never read)"}},
+        {"skins at a negative offset", [](std::string&, MD2Header& x) {
+             x.numSkins = 2; x.offsetSkins = -64; },
+         {"skin offset is negative (never read)"}},
+        {"normal indices 162 and 255", [frame0, frame1](std::string& b, MD2Header&) {
+             b[frame0 + 40 + 4 * 3 + 3] = static_cast<char>(162);
+             b[frame1 + 40 + 3] = static_cast<char>(255); },
+         {"2 vertices have a normal index above 161 and use normal 0"}},
+        {"frame names using all 16 bytes", [frame0, frame1](std::string& b, MD2Header&) {
+             std::memcpy(&b[frame0 + 24], "walk_sixteen_001", 16);
+             std::memcpy(&b[frame1 + 24], "walk_sixteen_002", 16); },
+         {"2 frame names fill all 16 bytes without a terminating zero"}},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = good;
+        MD2Header header = h;
+        c.change(bytes, header);
+        PatchMD2Header(bytes, header);
+        std::vector<std::uint8_t> exact(bytes.begin(), bytes.end());
+        MD2File file;
+        std::string error;
+        ASSERT_TRUE(ParseMD2(exact.data(), exact.size(), file, error)) << c.name << ": " << error;
+        EXPECT_EQ(file.notes, c.notes) << c.name;
+        EXPECT_EQ(file.vertices.size(), 8u) << c.name;
+    }
+}
+
+TEST(MD2Loader, AcceptedOddFileLoadsWithItsNotesLogged) {
+    ScratchDirectory scratch;
+    MD2Description model = md2test::Square({"a001", "a002"});
+    model.frames[0].vertices[1][3] = 200;
+    std::string bytes = WriteMD2(model);
+    const MD2Header h = HeaderOf(bytes);
+    for (int f = 0; f < 2; ++f) {
+        const std::size_t name = static_cast<std::size_t>(h.offsetFrames + f * h.frameSize) + 24;
+        std::memcpy(&bytes[name], f == 0 ? "stand_sixteen001" : "stand_sixteen002", 16);
+    }
+    scratch.WriteFile("odd.md2", bytes);
+    MD2Loader loaded;
+    loaded.SetDrawMode(1);
+    ASSERT_TRUE(loaded.Load("odd.md2", false));
+    ASSERT_EQ(loaded.AnimationSets().size(), 1u);
+    EXPECT_EQ(loaded.AnimationSets()[0].name, "stand_sixteen");  // the 16 bytes less three
+    EXPECT_EQ(loaded.Frame(0)[1].extra, 200);
+    const std::string log = scratch.ReadFile("odd.md2.txt");
+    EXPECT_NE(log.find("\nAccepted: 2 frame names fill all 16 bytes without a terminating zero\n"
+                       "Accepted: 1 vertices have a normal index above 161 and use normal 0\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST(MD2Loader, WritesCountsAndSetsToItsLog) {

@@ -359,6 +359,58 @@ TEST(Mission, UnlockingRewritesOnlyALockedSuccessor) {
     EXPECT_EQ(mission.UnlockNextMission(3), -1);  // no such mission
 }
 
+// A file holding two missions is listed once, and unlocking one of them rewrites the file with
+// both blocks.
+TEST(Mission, TwoBlocksInOneFileStayTogether) {
+    ScratchDirectory scratch;
+    const std::string second = Block("NAME=X2\nMAP=Data/Level/x2.txt\nOBJ=BITE,3\nUNLOCKED\n"
+                                     "BRIEFING=Second.\n");
+    WriteMissions(scratch,
+                  {{"x.txt", Block("NAME=X1\nMAP=Data/Level/x1.txt\n") + second},
+                   {"y.txt", Block("NAME=Y\nNEXTLEVEL=Data/Mission/x.txt\nUNLOCKED\n")}});
+    Mission mission;
+    ASSERT_TRUE(mission.LoadMissions());
+    ASSERT_EQ(mission.Missions().size(), 3u);
+    ASSERT_TRUE(mission.WriteMissionList());
+    EXPECT_EQ(scratch.ReadFile(Mission::kMissionListFile), "Data/Mission/x.txt\nData/Mission/y.txt");
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(mission.UnlockNextMission(2), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(scratch.ReadFile("Data/Mission/x.txt"),
+              "START\nNAME=X1\nMAP=Data/Level/x1.txt\nLIGHTSET=-1\nCAMPAIGN=none\nUNLOCKED\nEND\n"
+              "START\nNAME=X2\nMAP=Data/Level/x2.txt\nLIGHTSET=-1\nOBJ=BITE,3\nCAMPAIGN=none\n"
+              "UNLOCKED\nBRIEFING=Second.\nEND\n");
+    Mission reread;
+    ASSERT_TRUE(reread.LoadMissions());
+    ASSERT_EQ(reread.Missions().size(), 3u);
+    ExpectSameMission(reread.Missions()[0], mission.Missions()[0]);
+    ExpectSameMission(reread.Missions()[1], mission.Missions()[1]);
+}
+
+// The list is written back as it was read: a mission that failed to load keeps its line (it may
+// be restored), a path listed twice is read and written once, a path added joins at the end.
+TEST(Mission, ListKeepsItsLinesOnceEach) {
+    ScratchDirectory scratch;
+    scratch.WriteFile("Data/Mission/a.txt", Block("NAME=A\n"));
+    scratch.WriteFile("Data/Mission/c.txt", Block("NAME=C\n"));
+    scratch.WriteFile(Mission::kMissionListFile,
+                      "Data/Mission/a.txt\nData/Mission/gone.txt\n\nData/Mission/c.txt\n"
+                      "Data/Mission/a.txt");
+    Mission mission;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(mission.LoadMissions());
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(mission.Missions().size(), 2u);
+    MissionRecord added;
+    added.missionFile = "Data/Mission/d.txt";
+    mission.AddMission(added);
+    mission.AddMission(added);
+    ASSERT_TRUE(mission.WriteMissionList());
+    EXPECT_EQ(scratch.ReadFile(Mission::kMissionListFile),
+              "Data/Mission/a.txt\nData/Mission/gone.txt\nData/Mission/c.txt\nData/Mission/d.txt");
+}
+
 TEST(Mission, WriteMissionListHasNoTrailingLineBreak) {
     ScratchDirectory scratch;
     WriteMissions(scratch, {{"a.txt", Block("NAME=A\n")}, {"b.txt", Block("NAME=B\n")}}, "\n");

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/ScratchDirectory.h"
 #include "world/NewMapNames.h"
 
 TEST(ObjectBuildRules, InstanceNames) {
@@ -49,10 +54,27 @@ TEST(ObjectBuildRules, BoxEditsInSideOrder) {
     EXPECT_FLOAT_EQ(boxMax.z, 0.0f);
 }
 
-TEST(NewMapNames, NumberedAfterTheListedMissions) {
-    const NewMapNames names = NewMapNamesFor(3);
+TEST(NewMapNames, NamesCarryTheNumber) {
+    const NewMapNames names = NewMapNamesFor(4);
     EXPECT_EQ(names.levelFile, "Data/Level/newmap_4.txt");
     EXPECT_EQ(names.missionFile, "Data/Mission/newmap_4.txt");
     EXPECT_EQ(names.missionName, "NEW MAP 4");
-    EXPECT_EQ(NewMapNamesFor(0).levelFile, "Data/Level/newmap_1.txt");
+    EXPECT_EQ(NewMapNamesFor(10).levelFile, "Data/Level/newmap_10.txt");
+}
+
+// The first number after the list's length that names no existing level or mission file and no
+// listed mission: a taken number is skipped, whichever of its files exists.
+TEST(NewMapNames, FreeNamesSkipEveryTakenNumber) {
+    ScratchDirectory scratch;
+    const std::vector<std::string> listed = {"Data/Mission/a.txt", "Data/Mission/newmap_3.txt"};
+    EXPECT_EQ(FreeNewMapNames(listed).levelFile, "Data/Level/newmap_4.txt");  // 3 is listed
+    scratch.WriteFile("Data/Level/newmap_4.txt", "");
+    scratch.WriteFile("Data/Mission/newmap_5.txt", "");
+    std::filesystem::create_directories("Data/Level/newmap_6.txt");
+    std::filesystem::create_symlink("nowhere", "Data/Mission/newmap_7.txt");
+    const NewMapNames names = FreeNewMapNames(listed);
+    EXPECT_EQ(names.levelFile, "Data/Level/newmap_8.txt");
+    EXPECT_EQ(names.missionFile, "Data/Mission/newmap_8.txt");
+    EXPECT_EQ(names.missionName, "NEW MAP 8");
+    EXPECT_EQ(FreeNewMapNames({}).levelFile, "Data/Level/newmap_1.txt");
 }

@@ -1,6 +1,8 @@
 // Path following, spin and facing direction of placed objects.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "assets/ObjectMotion.h"
 #include "world/SceneObject.h"
 
@@ -62,13 +64,23 @@ TEST(ObjectMotion, SpinWrapsAnglesAndFacingFollowsTheAngleAboutY) {
         double angle;
         float x, z;
     };
+    // Angles outside [0, 360) count as the same turn inside it: -90 is 270, 630 is 270.
     for (const Case& c : {Case{0, 0, -1}, Case{90, -1, 0}, Case{180, 0, 1}, Case{270, 1, 0},
-                          Case{45, -0.70710678f, -0.70710678f}, Case{-90, 1, 0}}) {
+                          Case{360, 0, -1}, Case{45, -0.70710678f, -0.70710678f},
+                          Case{-90, 1, 0}, Case{-270, -1, 0}, Case{450, -1, 0}, Case{630, 1, 0},
+                          Case{-45, 0.70710678f, -0.70710678f}, Case{-200, -0.34202014f, 0.93969262f}}) {
         SceneObject object;
         object.angles[1] = c.angle;
         const Vector3 facing = object.FacingDirection();
         EXPECT_NEAR(facing.x, c.x, 1e-6) << c.angle;
         EXPECT_EQ(facing.y, 0.0f) << c.angle;
         EXPECT_NEAR(facing.z, c.z, 1e-6) << c.angle;
+    }
+    // Every angle faces where glRotatef(a, 0, 1, 0) turns the model's front (0, 0, -1).
+    for (double a = -720.0; a <= 720.0; a += 7.5) {
+        const Vector3 facing = FacingDirection(a);
+        const double radians = a * 3.14159265358979323846 / 180.0;
+        EXPECT_NEAR(facing.x, -std::sin(radians), 1e-5) << a;
+        EXPECT_NEAR(facing.z, -std::cos(radians), 1e-5) << a;
     }
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "app/WindowQueries.h"
 #include "platform/HighResCounter.h"
 #include "support/ScratchDirectory.h"
@@ -92,4 +95,30 @@ TEST_F(PerfCounterTest, UnchangedRateRewritesOnlyOnMultiplesOf200Ms) {
     counter.MakeFpsText();
     EXPECT_NE(scratch.ReadFile("Performance.txt").find("Lowest fps: 0\n"), std::string::npos);
     fakeElapsedMs = 1;
+}
+
+// Ten minutes at 4000 frames per second: 2.4 million values near 4000 add up far past what a
+// float holds exactly and past the 32-bit range; the average must still be the rate itself.
+// Every window of 2000 frames closes at 0.50025 s, so every value is 3998.
+TEST_F(PerfCounterTest, AverageStaysRightThroughALongFastRun) {
+    PerfCounter counter;
+    constexpr int kFrames = 10 * 60 * 4000;
+    for (int i = 0; i < kFrames - 1; ++i) {
+        clock.Advance(0.00025);
+        counter.MakeFpsText();
+    }
+    fakeElapsedMs = 400;  // the last frame rewrites the report
+    clock.Advance(0.00025);
+    EXPECT_EQ(counter.MakeFpsText(), "FPS: 3998");
+    fakeElapsedMs = 1;
+    EXPECT_GT(counter.Samples(), kFrames - 2100);
+    const std::string report = scratch.ReadFile("Performance.txt");
+    EXPECT_NE(report.find("Lowest fps: 3998\nHighest fps: 3998\nAverage fps: 3998\n"),
+              std::string::npos)
+        << report;
+
+    // 3998.0016 is no float: the unchanged rate must still not count as a new extreme.
+    std::remove("Performance.txt");
+    RunFrames(counter, 4000, 1.0);
+    EXPECT_FALSE(std::filesystem::exists("Performance.txt"));
 }

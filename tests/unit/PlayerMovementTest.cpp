@@ -257,6 +257,26 @@ TEST_F(PlayerMovement, WalkingNarrowsAViewLeftWideByFlying) {
     EXPECT_EQ(mosquito.throttle, 0.0f);
 }
 
+// With the dynamic view on (the default), zoom narrows the view to 25 degrees and it stays so
+// while walking or flying without throttle, until r again restores 45.
+TEST_F(PlayerMovement, ZoomStaysUntilUndone) {
+    for (ControlMode mode : {WALK, FLY}) {
+        SCOPED_TRACE(mode);
+        Fly();
+        controls.EnterMode(mode);
+        ASSERT_TRUE(controls.DynamicCam());
+        ASSERT_FLOAT_EQ(controls.GetFov(), 45.0f);
+        Key('r');
+        EXPECT_FLOAT_EQ(controls.GetFov(), 25.0f);
+        for (int i = 0; i < 5; ++i) controls.Update(0.1);
+        EXPECT_FLOAT_EQ(controls.GetFov(), 25.0f);
+        Key('r');
+        controls.Update(0.1);
+        EXPECT_FLOAT_EQ(controls.GetFov(), 45.0f);
+        Release('r');
+    }
+}
+
 TEST_F(PlayerMovement, GlideEndsEvenWithoutAControlledObject) {
     controls.EnterMode(FLY);
     Key('w');
