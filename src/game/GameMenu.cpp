@@ -124,6 +124,8 @@ void GameMenu::UnloadLevel() {
         lightSet.reset();
     }
     missions.Logic().ResetObjectives();
+    // The loader it pointed into is gone.
+    missions.Logic().SetLevel(nullptr);
     helpText.reset();
 }
 

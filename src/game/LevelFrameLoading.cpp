@@ -49,6 +49,8 @@ void GameMenu::StartLevel(int lightSetting) {
     // The editor (its status text and pop-up menus) switches collision off for placing.
     collisionEnabled = !editorMode;
     if (!editorMode) {
+        missions.Logic().SetLevel(level.get());
+        missions.Logic().SetCamera(camera);
         if (const MissionRecord* mission = CurrentMissionRecord()) {
             missions.Logic().SetObjectives(mission->objectives);
         }
