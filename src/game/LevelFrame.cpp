@@ -157,10 +157,10 @@ void GameMenu::RunBriefing() {
 
 void GameMenu::TouchForceBoxes() {
     // The editor runs without mission logic. Nothing touches while the game stands still
-    // (briefing, pause, result overlays): the camera stays where it is, and a touch would
-    // otherwise repeat its reaction every frame, draining or refilling blood in the pause
-    // and restarting the dying jingle until it never plays out.
-    if (editorMode || controls->paused) return;
+    // (briefing, also in the frame that raises it, pause, result overlays): the camera stays
+    // where it is, and a touch would repeat its reaction every frame, draining or refilling
+    // blood in the pause and restarting the dying jingle so that it never plays out.
+    if (editorMode || controls->paused || briefingActive) return;
     const Vector3 at = camera->GetPosition();
     const auto inside = [](float p, float low, float high) { return low < p && p < high; };
     for (ForceObject* touched : level->forceObjects) {
