@@ -133,6 +133,9 @@ void GameMenu::UnloadLevel() {
         lightSet.reset();
     }
     missions.Logic().ResetObjectives();
+    // The loader and the status sounds it pointed at go with the level.
+    missions.Logic().SetLevel(nullptr);
+    missions.Logic().SetStatusSounds(nullptr);
     helpText.reset();
     editorText.reset();
 }

@@ -111,6 +111,10 @@ public:
     void DrawGameOverOverlay();
     // Its first frame moves `currentMission` on to the successor, unlocking it if needed.
     void DrawLevelDoneOverlay();
+    // The help overlay: the editor's 24 key lines in the editor, else the 18 of play, each
+    // ending 60 pixels from the right edge, from 60 pixels below the top 15 pixels apart.
+    // Draws nothing before a level has started.
+    void DrawHelp();
 
     Mission& Missions() { return missions; }
     // The current level: its objects, models, textures and object lists. Replaced by a fresh
@@ -199,6 +203,11 @@ private:
     void UpdateZozudezeBudget();
     void DrawLevelScene();
     void RunBriefing();
+    // The mission logic's reactions to the force boxes the mosquito is in.
+    void TouchForceBoxes();
+    // The mission logic's verdict, with the game-over or level-finished overlay it raises.
+    void RunOutcome();
+    void DrawMissionDisplay();
     void DrawLevelMessages();
     // The new object's draw path, material list and box list, as loading gives them.
     void PrepareObjectForDrawing(SceneObject& object);

@@ -3,10 +3,13 @@
 #include "game/GameMenu.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "input/Camera.h"
 #include "input/Controls.h"
 #include "render/GL.h"
+#include "world/ForceObject.h"
 
 namespace {
 constexpr int kMessageLifetimeMs = 3000;
@@ -38,10 +41,15 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
     // 4. ZozudezeTime budget.
     if (levelLoaded && !editorMode) UpdateZozudezeBudget();
 
-    // 5. Mission clock: the mission logic learns about ZozudezeTime and the frame time.
+    // 5. Mission clock.
+    if (levelLoaded && !editorMode) {
+        missions.Logic().SetZozudezeTime(controls->WorldTimeFactor() != 1.0f);
+        missions.Logic().SetFrameSeconds(realFrameSeconds);
+    }
 
     // 6. Forces, creatures and force-box touches move the camera; the player follows it.
     if (levelLoaded && controls->forcesEnabled && !level->allObjects.empty()) {
+        TouchForceBoxes();
         controls->SyncControlledObject();
     }
 
@@ -60,6 +68,7 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
     RunBriefing();
 
     // 16. Outcome: the mission logic's verdict raises the game-over or level-finished overlay.
+    if (!editorMode && !level->allObjects.empty()) RunOutcome();
 
     // 17. Pause overlay. Its "MAIN MENU" leaves the level at once: the camera then stays as the
     // menus set it.
@@ -69,7 +78,11 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
     }
 
     // 18. Mission display: the blood and ZozudezeTime gauges.
+    if (!editorMode && !level->playerObjects.empty()) DrawMissionDisplay();
+
     // 19. Help overlay.
+    if (helpVisible) DrawHelp();
+
     // 20. Editor status lines; a finished edit of the selected object becomes an undo step
     // first, so that the lines count it.
     if (editorMode) {
@@ -77,8 +90,13 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
         DrawEditorStatus();
     }
 
-    // 21. Messages.
-    if (showStatusText) DrawLevelMessages();
+    // 21. Messages. The mission logic's queue is emptied either way, so that it cannot grow
+    // while the status text is off.
+    std::vector<std::string> queued = missions.Logic().TakeMessages();
+    if (showStatusText) {
+        for (const std::string& text : queued) messages.AddMessage(text);
+        DrawLevelMessages();
+    }
 
     // 22. Deleting the editor's selected object at the end of the frame, and the pop-up menus
     // a menu choice changed.
@@ -148,8 +166,45 @@ void GameMenu::RunBriefing() {
     selectRequested = false;
 }
 
+void GameMenu::TouchForceBoxes() {
+    // The editor runs without mission logic. Nothing touches while the game stands still
+    // (briefing, also in the frame that raises it, pause, result overlays): the camera stays
+    // where it is, and a touch would repeat its reaction every frame, draining or refilling
+    // blood in the pause and restarting the dying jingle so that it never plays out.
+    if (editorMode || controls->paused || briefingActive) return;
+    const Vector3 at = camera->GetPosition();
+    const auto inside = [](float p, float low, float high) { return low < p && p < high; };
+    for (ForceObject* touched : level->forceObjects) {
+        ForceObject& object = *touched;
+        const Vector3 low = object.position + object.boxMin;
+        const Vector3 high = object.position + object.boxMax;
+        if (inside(at.x, low.x, high.x) && inside(at.y, low.y, high.y) &&
+            inside(at.z, low.z, high.z)) {
+            missions.Logic().OnTouch(object);
+        }
+    }
+}
+
+void GameMenu::RunOutcome() {
+    missionResult = missions.Logic().Evaluate();
+    if (missionResult == -1) return;
+    const bool lost = missionResult == 0;
+    if (!(lost ? gameOverShown : levelDoneShown)) screenReady = false;
+    controls->SetPaused(true);
+    if (controls->GetMode() != MENU) controls->EnterMode(MENU);
+    if (lost) DrawGameOverOverlay();
+    else DrawLevelDoneOverlay();
+    // A choice may have left or reloaded the level already.
+    if (state == 6 && levelLoaded) camera->SetFollow(true, controls->CamDistance());
+}
+
+void GameMenu::DrawMissionDisplay() {
+    const SceneObject& player = *level->playerObjects.front();
+    editorMenu->DrawMissionGauge(player.blood, missions.Logic().GetObjectives().bloodAmount,
+                                 zozudezeTimeUsed, zozudezeTimeLimit);
+}
+
 void GameMenu::DrawLevelMessages() {
-    // Messages the mission logic queued join the line here once it sends any.
     messages.ExpireMessages(kMessageLifetimeMs);
     BeginFlatDrawing();
     glColor3f(overlayTextColour.x, overlayTextColour.y, overlayTextColour.z);

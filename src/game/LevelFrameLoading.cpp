@@ -59,6 +59,8 @@ void GameMenu::StartLevel(int lightSetting) {
     }
     collisionEnabled = !editorMode;
     if (!editorMode) {
+        missions.Logic().SetLevel(level.get());
+        missions.Logic().SetCamera(camera);
         if (const MissionRecord* mission = CurrentMissionRecord()) {
             missions.Logic().SetObjectives(mission->objectives);
         }

@@ -1,5 +1,6 @@
-// Bitmap-text drawing in window coordinates (y measured down from the top edge), and the level
-// editor's GLUT pop-up menus on the right mouse button.
+// Bitmap-text drawing in window coordinates (y measured down from the top edge), timed message
+// lines, the mission gauge of the heads-up display, and the level editor's GLUT pop-up menus on
+// the right mouse button.
 #pragma once
 
 #include <list>
@@ -28,6 +29,12 @@ public:
     // Message i (0 = oldest) centred at y = 60 + 20 i, in the current colour.
     void DrawMessages();
     const std::list<std::string>& MessageTexts() const { return messageTexts; }
+
+    // The heads-up gauge, 60 pixels from the left and 40 from the top: a 160 x 15 blood bar
+    // (100 blood fills it) with a one-pixel mark at `requiredBlood` (none at 0), and under it a
+    // 5-pixel bar of the ZozudezeTime left, grey, yellow in the last 3 seconds, gone once
+    // `used` reaches `limit`.
+    void DrawMissionGauge(float blood, int requiredBlood, double used, double limit);
 
     // --- The editor's pop-up menus (src/editor/EditorMenus.cpp) -----------------------------
 

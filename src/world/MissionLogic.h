@@ -1,8 +1,25 @@
 // Decides while a level runs whether its mission is still running, accomplished or lost.
-// Holds the mission's objectives as its working state. One instance exists, owned by Mission.
+// Holds the mission's objectives as its working state, reacts when the mosquito enters the
+// force box of a key location, egg, human or anti-mosquito plug, keeps the player's blood in
+// check, queues messages for the heads-up display, plays the status jingles and requests the
+// "sick" screen flash. One instance exists, owned by Mission; the in-game frame drives it.
+//
+// The player is element 0 of the level's player objects; its blood, eggsFound and collided
+// fields are read and written here. Plain C++ apart from the status sounds, which go through
+// an emitter that may be absent. Without a level (or without a player) every operation that
+// needs one does nothing. The level, camera and emitter are borrowed: hand over null (or the
+// new ones) before they go.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "world/Objectives.h"
+
+class Camera;
+class LevelLoader;
+class SceneObject;
+class SoundEmitter;
 
 class MissionLogic {
 public:
@@ -13,6 +30,60 @@ public:
     // Level start copies the chosen mission's objectives in.
     void SetObjectives(const Objectives& missionObjectives) { objectives = missionObjectives; }
 
+    void SetLevel(LevelLoader* runningLevel) { level = runningLevel; }
+    void SetCamera(const Camera* levelCamera) { camera = levelCamera; }
+    // Status jingles: sound 0 "victory", sound 1 "die". Null plays nothing.
+    void SetStatusSounds(SoundEmitter* emitter) { statusSounds = emitter; }
+    SoundEmitter* StatusSounds() const { return statusSounds; }
+    // Set every frame: whether the world runs slowed, and the frame's unscaled seconds.
+    void SetZozudezeTime(bool on) { inZozudezeTime = on; }
+    void SetFrameSeconds(double seconds) { frameSeconds = seconds; }
+
+    // The mosquito is inside `object`'s force box this frame: key location check, then the
+    // reaction of the creature the object is (egg found, human sucked or swatting, plug
+    // sickness).
+    void OnTouch(SceneObject& object);
+    // Marks `object` reached if it is one of the key locations; completes the objective once
+    // every one is reached (never without any).
+    void CheckReach(const SceneObject& object);
+    // Bite targets that are bitten; completes once all are (never without any).
+    void CheckBites();
+    // The blood objective follows the player's blood up and down.
+    void CheckBlood();
+    // Blood lost by the player's collisions with world objects this frame; a player without
+    // blood has failed.
+    void ApplyDamage();
+    // Runs the checks of the active objectives and the damage, then gives the verdict:
+    // -1 running, 0 lost, 1 accomplished (every objective done and at least one given).
+    int Evaluate();
+
+    // Texts for the heads-up display, oldest first; the in-game frame takes them every frame.
+    const std::vector<std::string>& Messages() const { return messages; }
+    std::vector<std::string> TakeMessages();
+
+    // Blood gained per second while sucking.
+    int suckRate = 2;
+    // The sick flash: its strength only ever rises; the screen effects clear the request
+    // (flashPending) and flashTimer once they have shown it.
+    int flashStrength = 1;
+    bool flashPending = false;
+    int flashTimer = 0;
+
+    static constexpr const char* kPlugMessage =
+        "Arg, these anti mosquito plugs are making me sick.";
+
 private:
+    SceneObject* Player() const;
+    void PlayStatus(int sound);
+    void TouchEgg(SceneObject& egg);
+    void TouchHuman(SceneObject& human);
+    void TouchPlug(const SceneObject& plug);
+
     Objectives objectives;
+    LevelLoader* level = nullptr;
+    const Camera* camera = nullptr;
+    SoundEmitter* statusSounds = nullptr;
+    bool inZozudezeTime = false;
+    double frameSeconds = 0.0;
+    std::vector<std::string> messages;
 };

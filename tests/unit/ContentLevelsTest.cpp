@@ -1,7 +1,8 @@
 // The mission list, the missions and their levels, read by the game's own readers: the
 // campaign starts with its only unlocked mission and chains through the rest, every level
 // reads without an unknown line, has one player (the mosquito) and keeps its objects inside
-// its room, on or above the floor.
+// its room, on or above the floor, and every mission asks only for what its level offers.
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "input/Camera.h"
 #include "world/LevelLoader.h"
 #include "world/Mission.h"
+#include "world/ObjectBuildRules.h"
 
 namespace {
 
@@ -130,6 +132,74 @@ TEST_F(ContentLevels, ObjectsStayInsideTheirRoomAboveTheFloor) {
             if (record.modelFile.find("_floor.md2") != std::string::npos) {
                 EXPECT_FLOAT_EQ(p.y, 0.0f);
             }
+        }
+    }
+}
+
+TEST_F(ContentLevels, EveryMissionAsksOnlyForWhatItsLevelOffers) {
+    for (const MissionRecord& mission : Missions()) {
+        SCOPED_TRACE(mission.missionFile);
+        const Objectives& goals = mission.objectives;
+        EXPECT_TRUE(goals.hasObjectives) << "a mission without objectives can never be won";
+        LevelLoader level;
+        level.Reset(&camera);
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(level.LoadFile(mission.levelFile, ListKind::Level));
+        testing::internal::GetCapturedStdout();
+        const std::vector<ModelInfo>& records = level.levelRecords;
+        // Object ids count the level's blocks from 1.
+        const auto record = [&records](int id) -> const ModelInfo* {
+            return id >= 1 && id <= static_cast<int>(records.size()) ? &records[id - 1] : nullptr;
+        };
+        const Vector3 start = [&records] {
+            for (const ModelInfo& r : records)
+                if (r.isPlayer) return r.position;
+            return Vector3();
+        }();
+
+        EXPECT_EQ(goals.reachActive, !goals.reachIds.empty());
+        for (int id : goals.reachIds) {
+            const ModelInfo* key = record(id);
+            ASSERT_NE(key, nullptr) << id;
+            // Only force objects have a box the mosquito can enter: one above the floor and
+            // below the ceiling, clear of the start, and no creature to react.
+            EXPECT_EQ(key->kind, Force) << id;
+            EXPECT_EQ(CreatureKindFromName(key->name), NoCreature) << id;
+            MD2Loader model;
+            model.SetDrawMode(0);
+            ASSERT_TRUE(model.Load(key->modelFile, false));
+            model.ComputeBoundingBoxes(false);
+            const BoundingBox& box = model.Box(0);
+            Vector3 low(box.min[0] * key->scale, box.min[1] * key->scale, box.min[2] * key->scale);
+            Vector3 high(box.max[0] * key->scale, box.max[1] * key->scale, box.max[2] * key->scale);
+            ApplyBoxEdits(key->boxEdits, low, high);
+            low = low + key->position;
+            high = high + key->position;
+            EXPECT_LT(std::max(low.y, 0.15f), std::min(high.y, 2.85f)) << id;
+            const bool atStart = low.x < start.x && start.x < high.x && low.y < start.y &&
+                                 start.y < high.y && low.z < start.z && start.z < high.z;
+            EXPECT_FALSE(atStart) << id;
+        }
+        if (goals.findActive) {
+            int eggs = 0;
+            for (const ModelInfo& r : records) eggs += r.name == "EGG" && r.kind == Force ? 1 : 0;
+            EXPECT_GE(goals.findCount, 1);
+            EXPECT_LE(goals.findCount, eggs);
+        }
+        EXPECT_EQ(goals.biteActive, !goals.biteIds.empty());
+        for (int id : goals.biteIds) {
+            const ModelInfo* target = record(id);
+            ASSERT_NE(target, nullptr) << id;
+            EXPECT_EQ(target->name, "HUMAN") << id;
+            EXPECT_EQ(target->kind, Force) << id;
+        }
+        if (goals.bloodActive) {
+            // More than the mosquito starts with, and only blood sucked from a human brings it.
+            EXPECT_GT(goals.bloodAmount, 30);
+            EXPECT_LE(goals.bloodAmount, 100);
+            bool human = false;
+            for (const ModelInfo& r : records) human = human || (r.name == "HUMAN" && r.kind == Force);
+            EXPECT_TRUE(human);
         }
     }
 }

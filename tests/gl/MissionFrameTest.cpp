@@ -1,0 +1,149 @@
+// The mission logic inside the in-game frame: touches of force boxes around the camera, the
+// verdict raising the level-finished overlay (with the next mission unlocked on disk) or the
+// game-over overlay (whose RESTART brings the level back), and the gauge over the level.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/GlPixels.h"
+#include "support/LevelTestBed.h"
+
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+const std::string kMosquito = "Data/Models/Creatures/mosquito.md2";
+const std::string kEgg = "Data/Models/Objects/egg.md2";
+const std::string kHuman = "Data/Models/Creatures/human.md2";
+
+class MissionFrame : public LevelTestBed {
+protected:
+    // Two missions of the campaign: the first, unlocked, with `objective` and an optional
+    // briefing line, leads to the second, locked.
+    void StartMissions(const std::string& level, const std::string& objective, bool briefing) {
+        scratch.WriteFile("Data/Level/a.txt", level);
+        WriteMissions({{"m0.txt", "START\nNAME=FIRST\nMAP=Data/Level/a.txt\nOBJ=" + objective +
+                                      "\nNEXTLEVEL=Data/Mission/m1.txt\nCAMPAIGN=ZUMBREL\n"
+                                      "UNLOCKED\n" +
+                                      (briefing ? "BRIEFING=Go.\n" : "") + "END\n"},
+                       {"m1.txt", "START\nNAME=SECOND\nMAP=Data/Level/a.txt\nOBJ=BLOOD,40\n"
+                                  "CAMPAIGN=ZUMBREL\nEND\n"}});
+        Start();
+        controls.SetGameMenu(&game);
+        ChooseMission();
+        ASSERT_TRUE(RunUntilLoaded());
+    }
+
+    std::vector<std::string> Messages() {
+        const auto& texts = game.Messages().MessageTexts();
+        return {texts.begin(), texts.end()};
+    }
+
+    SceneObject& Player() { return *game.Level().playerObjects.front(); }
+};
+
+}  // namespace
+
+TEST_F(MissionFrame, EggFoundAfterTheBriefingFinishesTheMissionAndUnlocksTheNext) {
+    // The mosquito starts inside the egg's force box.
+    StartMissions(LevelBlock(kMosquito, "0,0.3,0", "ISPLAYER\n") + LevelBlock(kEgg, "0,0,0"),
+                  "FINDITEM,1", true);
+    for (int i = 0; i < 3; ++i) Step();
+    EXPECT_TRUE(game.BriefingActive());
+    EXPECT_EQ(Player().eggsFound, 0) << "touched behind the briefing";
+    // The gauge is drawn over the briefing: a red blood bar and the grey time bar.
+    const FrameCapture shot;
+    const Rgb bar = shot.At(100, 47);
+    EXPECT_GT(bar.r, bar.g + 30) << bar;
+    const Rgb time = shot.At(100, 57);
+    EXPECT_TRUE(time.Near(Rgb{time.r, time.r, time.r}, 2) && time.r > 20) << time;
+    EXPECT_EQ(shot.At(100, 61), shot.At(100, 63));
+
+    game.Select();
+    Step();  // the briefing closes after this frame's touches
+    EXPECT_EQ(game.MissionResult(), -1);
+    testing::internal::CaptureStdout();
+    Step();
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_THAT(console, HasSubstr("1 - 1\n"));
+    EXPECT_THAT(console, HasSubstr("unlocked map\n"));
+    EXPECT_EQ(game.MissionResult(), 1);
+    EXPECT_TRUE(game.LevelDoneShown());
+    EXPECT_TRUE(game.HasNextLevel());
+    EXPECT_EQ(game.CurrentMission(), 1);
+    EXPECT_TRUE(controls.paused);
+    EXPECT_EQ(controls.GetMode(), MENU);
+    EXPECT_THAT(Messages(), Contains("You have found all objects"));
+    EXPECT_TRUE(game.Missions().Logic().Messages().empty());
+    EXPECT_THAT(scratch.ReadFile("Data/Mission/m1.txt"), HasSubstr("\nUNLOCKED\n"));
+    EXPECT_TRUE(game.Missions().Missions()[1].unlocked);
+
+    // The overlay stays up; START NEXT LEVEL loads the second mission.
+    Step();
+    EXPECT_EQ(game.MissionResult(), 1);
+    game.Select();
+    testing::internal::CaptureStdout();
+    Step();
+    ASSERT_TRUE(RunUntilLoaded());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(game.MissionResult(), -1);
+    EXPECT_EQ(game.Missions().Logic().GetObjectives().bloodAmount, 40);
+}
+
+TEST_F(MissionFrame, AwakeHumanEndsTheGameAndRestartBringsTheLevelBack) {
+    StartMissions(LevelBlock(kMosquito, "3,1,0", "ISPLAYER\n") + LevelBlock(kHuman, "3,0,0"),
+                  "BLOOD,40", false);
+    // No briefing lines: the briefing closed in the frame that started the level.
+    ASSERT_FALSE(game.BriefingActive());
+    EXPECT_FLOAT_EQ(Player().blood, 30.0f);
+    Step();
+    EXPECT_FLOAT_EQ(Player().blood, 0.0f);
+    EXPECT_EQ(game.MissionResult(), 0);
+    EXPECT_TRUE(game.GameOverShown());
+    EXPECT_TRUE(controls.paused);
+    EXPECT_EQ(controls.GetMode(), MENU);
+    const Rgb tint = FrameCapture().At(320, 440);  // the red game-over quad over the level
+    EXPECT_GT(tint.r, tint.g + 60) << tint;
+
+    // Paused by the overlay, the human no longer acts: nothing repeats.
+    Player().blood = 5.0f;
+    Step();
+    EXPECT_FLOAT_EQ(Player().blood, 5.0f);
+
+    game.Select();  // RESTART
+    testing::internal::CaptureStdout();
+    Step();
+    ASSERT_TRUE(RunUntilLoaded());
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_THAT(console, HasSubstr("restart\n"));
+    EXPECT_EQ(game.State(), 6);
+    EXPECT_EQ(game.CurrentMission(), 0);
+    EXPECT_EQ(game.MissionResult(), -1);
+    EXPECT_FALSE(game.GameOverShown());
+    EXPECT_FLOAT_EQ(Player().blood, 30.0f);
+    EXPECT_EQ(game.Level().allObjects.size(), 2u);
+    EXPECT_FALSE(game.Missions().Logic().GetObjectives().failed);
+    EXPECT_TRUE(game.Missions().Logic().GetObjectives().bloodActive);
+}
+
+TEST_F(MissionFrame, TheEditorRunsWithoutMissionLogic) {
+    StartMissions(LevelBlock(kMosquito, "3,1,0", "ISPLAYER\n") + LevelBlock(kHuman, "3,0,0"),
+                  "BLOOD,40", false);
+    testing::internal::CaptureStdout();
+    game.SetState(0);
+    Frame();
+    game.SetState(3);
+    Frames();
+    game.Select();
+    Frame();
+    ASSERT_TRUE(RunUntilLoaded());
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(game.EditorMode());
+    controls.forcesEnabled = true;  // even with forces on, nobody is swatted in the editor
+    for (int i = 0; i < 3; ++i) Step();
+    EXPECT_EQ(game.MissionResult(), -1);
+    EXPECT_FLOAT_EQ(Player().blood, 30.0f);
+}
