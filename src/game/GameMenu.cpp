@@ -43,6 +43,7 @@ void GameMenu::RunFrame() {
         }
         default: DrawMainMenu(); break;
     }
+    if (camera != nullptr) SoundEmitter::SetListener(camera->GetPosition());
 }
 
 void GameMenu::SelectNext() {
@@ -108,6 +109,11 @@ void GameMenu::SetState(int newState) {
 }
 
 void GameMenu::UnloadLevel() {
+    // Every source and buffer goes first, while the emitters that named them still exist; the
+    // status emitter's sources are among them.
+    std::cout << "sound" << std::endl;
+    SoundEmitter::ReleaseAll();
+    statusSounds.reset();
     // Every holder of level-bound state lets go of it here: nothing may keep pointing into
     // the level once it is gone.
     if (controls != nullptr) {

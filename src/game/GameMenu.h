@@ -144,6 +144,10 @@ public:
     const Culler& LevelCuller() const { return culler; }
     // The running level's lights; null outside a running level.
     const Lights* LightSet() const { return lightSet.get(); }
+    // The running level's status jingles: sound 0 "victory", sound 1 "die". Made at level
+    // start, freed by UnloadLevel; null outside a running level. While one plays, the
+    // player's looping sound is paused and the jingle keeps pitch 1.0.
+    SoundEmitter* StatusSounds() const { return statusSounds.get(); }
 
     static constexpr const char* kDefaultLevelFile = "Data/Level/newmap.txt";
 
@@ -156,6 +160,10 @@ private:
     void DrawLevelScene();
     void RunBriefing();
     void DrawLevelMessages();
+    // The level's first player object, or null (LevelSound.cpp).
+    SceneObject* LevelPlayer() const;
+    void CreateStatusSounds();
+    void UpdateLevelSound();
 
     // A white screen's first frame: cursor, item range, white clear colour, `screenReady`.
     void SetUpWhiteScreen(int firstItem, int items);
@@ -238,6 +246,7 @@ private:
     // Level-bound: created at level start, freed by UnloadLevel.
     std::unique_ptr<Menu> helpText;  // GLUT_BITMAP_HELVETICA_12
     std::unique_ptr<Lights> lightSet;
+    std::unique_ptr<SoundEmitter> statusSounds;
     Culler culler;
     int renderedObjects = 0;
     int selectedObject = 0;
