@@ -39,6 +39,7 @@ def test(game, recording):
     time.sleep(0.2)
     landed = sum(recording.listen())
     assert 4 * landed < left + right, f"still heard {landed} after landing"
+    print(f"loudness walking {walking:.4f}, flying {left + right:.4f}, landed {landed:.4f}")
 
     game.key("Escape")
     status = game.wait_for_exit()
