@@ -49,8 +49,8 @@ public:
     // light setting. The first frame after a level was chosen only shows the loading screen;
     // each later one creates one object of the level file until all exist, and the frame that
     // creates the last one (or the second frame, for a level without objects) starts the
-    // level. From then on each frame runs the level: ZozudezeTime budget, camera, culling,
-    // drawing, briefing, pause overlay and messages. A level without a player runs without
+    // level. From then on each frame runs the level: sound pitch, ZozudezeTime budget, camera,
+    // culling, drawing, briefing, pause overlay and messages. A level without a player runs without
     // the steps that need one.
     void RunLevelFrame(const std::string& levelFileName, int lightSetting);
 
