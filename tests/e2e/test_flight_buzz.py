@@ -19,6 +19,7 @@ def test(game, recording):
     game.wait_for_window()
     game.wait_for(lambda: recording.frames() > 0, what="the wave backend's recording")
 
+    harness.wait_for_main_menu(game)
     game.key("Return")  # START GAME
     time.sleep(0.3)
     game.key("Return")  # the first mission

@@ -15,6 +15,7 @@ def test(game):
     assert "OpenAL context initialized" not in lines, lines
     game.wait_for_window()
 
+    harness.wait_for_main_menu(game)
     game.key("Return")  # START GAME
     time.sleep(0.3)
     game.key("Return")  # the first mission
