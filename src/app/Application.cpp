@@ -1,6 +1,7 @@
 // Process-wide managers and the GLUT callback wiring.
 #include "app/Application.h"
 
+#include "assets/SoundEmitter.h"
 #include "render/GL.h"
 
 #include <cstdlib>
@@ -38,6 +39,8 @@ void SetFixedGlState() {
 }
 
 void InitGraphics() {
+    // Without a sound device the game runs on silently.
+    SoundEmitter::InitAudio();
     const GLenum glewStatus = glewInit();
     if (glewStatus != GLEW_OK) {
         std::cerr << "GLEW Error: " << glewGetErrorString(glewStatus);

@@ -7,6 +7,8 @@
 
 #include <iostream>
 
+#include "assets/WavImage.h"
+
 namespace {
 struct SoundRegistry {
     ALCdevice* device = nullptr;
@@ -27,15 +29,53 @@ SoundRegistry& Registry() {
 // Errors of source and playback calls are only cleared, never reported: a missing device
 // makes every one of them fail the same way.
 void ClearAlError() { alGetError(); }
+
+ALenum AlutErrorFor(WavImage::Problem problem) {
+    switch (problem) {
+        case WavImage::Problem::Unreadable: return ALUT_ERROR_IO_ERROR;
+        case WavImage::Problem::TooLarge: return ALUT_ERROR_OUT_OF_MEMORY;
+        case WavImage::Problem::NotWave: return ALUT_ERROR_UNSUPPORTED_FILE_TYPE;
+        case WavImage::Problem::Unsupported: return ALUT_ERROR_UNSUPPORTED_FILE_SUBTYPE;
+        case WavImage::Problem::Truncated:
+        case WavImage::Problem::NoSamples: return ALUT_ERROR_CORRUPT_OR_TRUNCATED_DATA;
+        case WavImage::Problem::None: break;
+    }
+    return ALUT_ERROR_NO_ERROR;
+}
+
+// ALUT gets only images whose structure was checked here: its own reader trusts the size
+// fields and would allocate, or read, whatever a damaged header declares. Returns 0 (which
+// plays nothing) when the file cannot be used.
+ALuint LoadBuffer(const std::string& path) {
+    const WavImage image = WavImage::FromFile(path);
+    ALuint buffer = AL_NONE;
+    ALenum alutError = AlutErrorFor(image.GetProblem());
+    if (image.Valid()) {
+        buffer = alutCreateBufferFromFileImage(image.Bytes().data(),
+                                               static_cast<ALsizei>(image.Bytes().size()));
+        alutError = alutGetError();
+    }
+    if (alutError != ALUT_ERROR_NO_ERROR) {
+        std::cout << "alut couldn't open file: " << path << "  Alut error: " << alutError;
+        if (!image.Valid()) std::cout << " (" << image.Error() << ")";
+        std::cout << std::endl;
+        return AL_NONE;
+    }
+    std::cout << "sound loaded: " << path << std::endl;
+    return buffer;
+}
+
+float PitchFor(float timeFactor) { return (timeFactor == 0.0f || timeFactor == 1.0f) ? 1.0f : 0.5f; }
 }  // namespace
 
 void SoundEmitter::InitAudio() {
     SoundRegistry& sound = Registry();
     if (sound.openAlReady) return;
     sound.device = alcOpenDevice(nullptr);
-    const ALenum openError = alGetError();
-    if (openError != AL_NO_ERROR || sound.device == nullptr) {
-        std::cout << "OpenAL error: couldn't open device " << openError << std::endl;
+    // Before a context exists alGetError always reports an invalid operation, opened device or
+    // not: only the device handle and the device layer's own error tell.
+    if (sound.device == nullptr) {
+        std::cout << "OpenAL error: couldn't open device " << alcGetError(nullptr) << std::endl;
     }
     if (sound.device != nullptr) {
         sound.context = alcCreateContext(sound.device, nullptr);
@@ -62,7 +102,7 @@ void SoundEmitter::SetTimeFactor(float factor) {
     SoundRegistry& sound = Registry();
     if (factor == sound.currentTimeFactor) return;
     sound.currentTimeFactor = factor;
-    const float pitch = (factor == 0.0f || factor == 1.0f) ? 1.0f : 0.5f;
+    const float pitch = PitchFor(factor);
     for (ALuint name : sound.allSources) {
         alSourcef(name, AL_PITCH, pitch);
         ClearAlError();
@@ -104,6 +144,8 @@ int SoundEmitter::AddSound(const std::string& path, const std::string& name) {
         ClearAlError();
         alSourcei(loopSource, AL_LOOPING, AL_TRUE);
         ClearAlError();
+        // Sources made while the world is slowed join it at once, not at the next change.
+        SetPitch(PitchFor(sound.currentTimeFactor));
         // Without a context nothing was generated; keep the registry free of dead names.
         if (source != 0) sound.allSources.push_back(source);
         if (loopSource != 0) sound.allSources.push_back(loopSource);
@@ -121,13 +163,7 @@ int SoundEmitter::AddSound(const std::string& path, const std::string& name) {
         if (!alutInitWithoutContext(nullptr, nullptr)) std::cout << "couldn't initialize ALUT\n";
         sound.alutReady = true;
     }
-    const ALuint buffer = alutCreateBufferFromFile(path.c_str());
-    const ALenum alutError = alutGetError();
-    if (alutError != ALUT_ERROR_NO_ERROR) {
-        std::cout << "alut couldn't open file: " << path << "  Alut error: " << alutError << std::endl;
-    } else {
-        std::cout << "sound loaded: " << path << std::endl;
-    }
+    const ALuint buffer = LoadBuffer(path);
     const int k = static_cast<int>(sound.cachePaths.size());
     sound.cachePaths.push_back(path);
     sound.cacheBuffers.push_back(buffer);

@@ -5,9 +5,10 @@
 //
 // Program-wide state (the device, the buffer cache, every source ever created, the current
 // time factor) lives behind the static operations. Without a device or context every call is
-// harmless and plays nothing; a file that cannot be read keeps a cache entry whose buffer
-// plays nothing. After ReleaseAll an emitter's sources are gone: its object belongs to the
-// unloaded level and must not play again.
+// harmless and plays nothing. Every file is checked as a WAV file (WavImage) before ALUT
+// decodes it; a missing, damaged or unsupported one is reported on the standard output and
+// keeps a cache entry with buffer 0, which plays nothing. After ReleaseAll an emitter's
+// sources are gone: its object belongs to the unloaded level and must not play again.
 #pragma once
 
 #include <string>
@@ -34,13 +35,14 @@ public:
     // Cached OpenAL buffer name for `cacheIndex`, or 0.
     static unsigned int CachedBuffer(int cacheIndex);
 
-    // Creates the two sources on the first call, then appends a sound; returns its cache index.
+    // Creates the two sources on the first call (at the pitch of the current time factor),
+    // then appends a sound; returns its cache index. A path already cached is not read again.
     int AddSound(const std::string& path, const std::string& name);
     int SoundCount() const { return static_cast<int>(soundNames.size()); }
     const std::string& SoundFile(int index) const { return soundFiles[static_cast<std::size_t>(index)]; }
     const std::string& SoundName(int index) const { return soundNames[static_cast<std::size_t>(index)]; }
     int CacheIndex(int index) const { return soundIndices[static_cast<std::size_t>(index)]; }
-    // Sound numbers out of range play nothing.
+    // Sound numbers out of range play nothing. A loop replaces whatever loop was playing.
     void Play(int index, bool loop);
     void StopSound();
     void StopLoop();

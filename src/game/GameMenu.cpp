@@ -47,6 +47,7 @@ void GameMenu::RunFrame() {
         }
         default: DrawMainMenu(); break;
     }
+    if (camera != nullptr) SoundEmitter::SetListener(camera->GetPosition());
 }
 
 void GameMenu::SelectNext() {
@@ -113,6 +114,12 @@ void GameMenu::SetState(int newState) {
 }
 
 void GameMenu::UnloadLevel() {
+    // Every source and buffer goes first, while the emitters that named them still exist; the
+    // status emitter's sources are among them.
+    std::cout << "sound" << std::endl;
+    SoundEmitter::ReleaseAll();
+    missions.Logic().SetStatusSounds(nullptr);
+    statusSounds.reset();
     // Every holder of level-bound state lets go of it here: nothing may keep pointing into
     // the level once it is gone.
     if (controls != nullptr) {
@@ -133,9 +140,8 @@ void GameMenu::UnloadLevel() {
         lightSet.reset();
     }
     missions.Logic().ResetObjectives();
-    // The loader and the status sounds it pointed at go with the level.
+    // The loader goes with the level.
     missions.Logic().SetLevel(nullptr);
-    missions.Logic().SetStatusSounds(nullptr);
     helpText.reset();
     editorText.reset();
 }

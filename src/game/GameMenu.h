@@ -50,8 +50,8 @@ public:
     // light setting. The first frame after a level was chosen only shows the loading screen;
     // each later one creates one object of the level file until all exist, and the frame that
     // creates the last one (or the second frame, for a level without objects) starts the
-    // level. From then on each frame runs the level: ZozudezeTime budget, camera, culling,
-    // drawing, briefing, pause overlay and messages. A level without a player runs without
+    // level. From then on each frame runs the level: sound pitch, ZozudezeTime budget, camera,
+    // culling, drawing, briefing, pause overlay and messages. A level without a player runs without
     // the steps that need one.
     void RunLevelFrame(const std::string& levelFileName, int lightSetting);
 
@@ -192,6 +192,10 @@ public:
     const Culler& LevelCuller() const { return culler; }
     // The running level's lights; null outside a running level.
     const Lights* LightSet() const { return lightSet.get(); }
+    // The running level's status jingles: sound 0 "victory", sound 1 "die". Made at level
+    // start, freed by UnloadLevel; null outside a running level. While one plays, the
+    // player's looping sound is paused and the jingle keeps pitch 1.0.
+    SoundEmitter* StatusSounds() const { return statusSounds.get(); }
 
     static constexpr const char* kDefaultLevelFile = "Data/Level/newmap.txt";
 
@@ -209,6 +213,10 @@ private:
     void RunOutcome();
     void DrawMissionDisplay();
     void DrawLevelMessages();
+    // The level's first player object, or null (LevelSound.cpp).
+    SceneObject* LevelPlayer() const;
+    void CreateStatusSounds();
+    void UpdateLevelSound();
     // The new object's draw path, material list and box list, as loading gives them.
     void PrepareObjectForDrawing(SceneObject& object);
 
@@ -310,6 +318,7 @@ private:
     EditorSession editor;
     bool deleteRequested = false;
     std::unique_ptr<Lights> lightSet;
+    std::unique_ptr<SoundEmitter> statusSounds;
     Culler culler;
     int renderedObjects = 0;
     int selectedObject = 0;

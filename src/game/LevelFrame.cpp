@@ -27,6 +27,7 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
     renderedObjects = 0;
 
     // 2. Sound: pitch from the player time factor, the player's sound against the status jingle.
+    if (levelLoaded) UpdateLevelSound();
 
     // 3. Loading. Marked seen here rather than after the frame: a frame that leaves or
     // restarts the level resets the mark, and the next level must again show its loading

@@ -77,5 +77,6 @@ void GameMenu::StartLevel(int lightSetting) {
     objectsCreated = 0;
     loadStarted = false;
     levelLoaded = true;
-    // The screen effects and the status jingles start with the level once they exist.
+    // The screen effects start with the level once they exist.
+    CreateStatusSounds();
 }

@@ -32,6 +32,7 @@ constexpr float kWalkCamDistance = 1.0f;
 constexpr float kEditorCamDistance = 10.0f;
 constexpr int kWalkingMoveState = 1;
 constexpr int kFlyingMoveState = 4;
+constexpr int kFlightSound = 0;
 }  // namespace
 
 Controls::Controls(int windowWidth, int windowHeight, Camera* camera)
@@ -74,6 +75,7 @@ void Controls::ApplyModeSettings() {
             if (!paused) timeScaled = false;
             if (controlledObject != nullptr) {
                 controlledObject->moveState = kWalkingMoveState;
+                controlledObject->sounds.StopLoop();
                 SwitchLoopingAnimation(*controlledObject,
                                        held.AnyWalkKey() ? kWalkAnimation : kStandAnimation);
             }
@@ -82,6 +84,8 @@ void Controls::ApplyModeSettings() {
             camera->SetActionView(actionCam);
             if (controlledObject != nullptr) {
                 controlledObject->moveState = kFlyingMoveState;
+                // The flight sound is the object's first one (the mosquito's buzz).
+                controlledObject->sounds.Play(kFlightSound, true);
                 StartLoopingAnimation(*controlledObject, kFlightAnimation);
             }
             break;

@@ -151,3 +151,13 @@ def run(test, binary, build_dir, prepare=None):
         return 1
     finally:
         game.close()
+
+
+def wait_for_main_menu(game, timeout=30.0):
+    """Waits until the main menu is drawn with START GAME under the cursor: keys sent earlier
+    may reach a window that does not take them yet."""
+    deadline = time.time() + timeout
+    while game.screenshot("menu").count(lambda p: p == (153, 0, 0), (0, 220, 640, 245)) == 0:
+        if time.time() > deadline:
+            raise AssertionError("never saw the main menu")
+        time.sleep(0.1)

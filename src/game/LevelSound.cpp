@@ -1,0 +1,38 @@
+// The running level's sound: the status jingles' emitter and the per-frame pitch and pause of
+// the player's sound around them.
+#include "game/GameMenu.h"
+
+#include "input/Controls.h"
+
+namespace {
+constexpr const char* kVictoryFile = "Data/Sounds/status/Zum_victory_stereo.wav";
+constexpr const char* kDyingFile = "Data/Sounds/status/dying_stereo_nnnn.wav";
+// The jingles and the player's buzz play beside the scene's sounds, never over them.
+constexpr float kStatusMaxGain = 0.5f;
+constexpr float kPlayerMaxGain = 0.5f;
+}  // namespace
+
+SceneObject* GameMenu::LevelPlayer() const {
+    return level->playerObjects.empty() ? nullptr : level->playerObjects.front();
+}
+
+void GameMenu::CreateStatusSounds() {
+    statusSounds = std::make_unique<SoundEmitter>();
+    statusSounds->AddSound(kVictoryFile, "victory");
+    statusSounds->AddSound(kDyingFile, "die");
+    statusSounds->SetMaxGain(kStatusMaxGain);
+    missions.Logic().SetStatusSounds(statusSounds.get());
+    if (SceneObject* player = LevelPlayer()) player->sounds.SetMaxGain(kPlayerMaxGain);
+}
+
+void GameMenu::UpdateLevelSound() {
+    SceneObject* player = LevelPlayer();
+    // A jingle plays alone and at its own pitch, whatever the time factor.
+    if (statusSounds != nullptr && statusSounds->IsPlaying()) {
+        if (player != nullptr && player->sounds.IsLoopPlaying()) player->sounds.PauseLoop();
+        statusSounds->SetPitch(1.0f);
+        return;
+    }
+    if (player != nullptr && player->sounds.IsLoopPaused()) player->sounds.ResumeLoop();
+    SoundEmitter::SetTimeFactor(controls->PlayerTimeFactor());
+}
