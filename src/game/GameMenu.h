@@ -15,6 +15,7 @@
 #include "assets/MD2Loader.h"
 #include "assets/Texture.h"
 #include "game/Menu.h"
+#include "input/BehaviourManager.h"
 #include "render/Culler.h"
 #include "render/Vector3.h"
 #include "world/LevelLoader.h"
@@ -142,6 +143,11 @@ public:
     bool HurryShown() const { return hurryShown; }
     // Bound to the level from level start to unload.
     const Culler& LevelCuller() const { return culler; }
+    // Hands the behaviour manager the camera, the player and the level's creatures (its force
+    // objects without ISWORLD) again; the editor calls it after every change of the force
+    // objects, so that no creature pointer outlives its object.
+    void HandOverForceObjects();
+    const BehaviourManager& Behaviour() const { return behaviourManager; }
     // The running level's lights; null outside a running level.
     const Lights* LightSet() const { return lightSet.get(); }
 
@@ -239,6 +245,7 @@ private:
     std::unique_ptr<Menu> helpText;  // GLUT_BITMAP_HELVETICA_12
     std::unique_ptr<Lights> lightSet;
     Culler culler;
+    BehaviourManager behaviourManager;
     int renderedObjects = 0;
     int selectedObject = 0;
     int missionResult = -1;

@@ -48,6 +48,9 @@ void GameMenu::StartLevel(int lightSetting) {
     briefingActive = !editorMode;
     // The editor (its status text and pop-up menus) switches collision off for placing.
     collisionEnabled = !editorMode;
+    // Creatures need someone to chase: a level without a player gets only the camera.
+    behaviourManager.SetCamera(camera);
+    if (!level->playerObjects.empty()) HandOverForceObjects();
     if (!editorMode) {
         if (const MissionRecord* mission = CurrentMissionRecord()) {
             missions.Logic().SetObjectives(mission->objectives);
@@ -66,4 +69,10 @@ void GameMenu::StartLevel(int lightSetting) {
     loadStarted = false;
     levelLoaded = true;
     // The screen effects and the status jingles start with the level once they exist.
+}
+
+void GameMenu::HandOverForceObjects() {
+    behaviourManager.SetCamera(camera);
+    behaviourManager.SetPlayer(level->playerObjects.empty() ? nullptr : level->playerObjects.front());
+    behaviourManager.SetCreatures(level->otherForceObjects);
 }
