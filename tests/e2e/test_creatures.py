@@ -1,8 +1,8 @@
-"""The human of the living room as a player meets it: the mosquito starts on the floor just
-behind the human, is noticed and the human starts to turn round; the mosquito takes off, goes
-into ZozudezeTime and a little forward into the human's bite zone, and the human freezes (the
-picture of it stays still, where a turning human would change it); when ZozudezeTime ends it
-moves again, turns round and runs at the mosquito (the picture changes)."""
+"""The human of the living room as a player meets it: the mosquito starts on the floor behind
+the human, takes off and is noticed, and the human starts to turn round; in ZozudezeTime the
+mosquito glides forward into the human's bite zone, and the human freezes (the picture of it
+stays still, where a turning human would change it); when ZozudezeTime ends it moves again,
+turns round and runs at the mosquito (the picture changes)."""
 
 import os
 import re
@@ -13,8 +13,10 @@ import harness
 
 HIGHLIGHT = (153, 0, 0)
 PROMPT = (0, 262, 640, 286)
-# Just behind the force box of the human, which stands at 2.6, 0, 0.2 looking along -z.
-START = "2.75,1.2,0.9"
+# Behind the human, which stands at 2.6, 0, 0.2 looking along -z: on the floor a little more
+# than a unit from it (a walking mosquito is noticed within one unit) and 0.3 units behind its
+# force box, which reaches 0.63 behind it.
+START = "3.0,1.2,1.13"
 
 
 def prepare(directory):
@@ -63,13 +65,16 @@ def test(game):
     game.key("Return")  # the living room
     wait_for_shot(game, lambda s: s.count(lambda p: p == HIGHLIGHT, PROMPT) > 100,
                   "the briefing", timeout=60.0)
+    game.key("5")  # no banking
     game.key("Return")
-    game.key("6", "5", delay_ms=0)  # steady camera: no throttle, no glide, no banking
-    # Walking down to the floor the mosquito is noticed and the human starts to turn round;
-    # it must not see the mosquito before ZozudezeTime.
-    game.key("space", delay_ms=0)  # take off
-    game.key("b", delay_ms=0)  # ZozudezeTime
-    game.hold("w", 0.06)  # a little forward, into the bite zone from behind
+    wait_for_shot(game, lambda s: s.count(lambda p: p == HIGHLIGHT, PROMPT) == 0,
+                  "the level without the briefing", timeout=10.0)
+    time.sleep(0.5)  # walking: down on the floor
+    # Flying, the mosquito is noticed and the human turns round; in ZozudezeTime it turns
+    # slowly, and the mosquito glides into the bite zone from behind before it is seen.
+    game.key("space", delay_ms=0)
+    game.key("b", delay_ms=0)
+    game.hold("w", 0.4)  # throttle up to 0.32, then the glide: about 0.8 units in all
     # Frozen: while ZozudezeTime lasts nothing of the human moves, not even slowly.
     time.sleep(1.5)
     first = game.screenshot("frozen1")
