@@ -40,6 +40,16 @@ void AnimationState::Resume() {
     finished = false;
 }
 
+void AnimationState::Stop() {
+    stopping = true;
+    if (sets.empty()) return;
+    const AnimationSet& set = sets[static_cast<std::size_t>(ValidSet(currentSet))];
+    // A set just started points one past its start, which for a one-frame set lies beyond it:
+    // the rest frame stays within the set, hence within the model.
+    restFrame = std::clamp(set.next, set.start, set.end);
+    restDifference = set.current - set.next;
+}
+
 void AnimationState::Finish(AnimationSet& set) {
     animating = false;
     stopping = false;

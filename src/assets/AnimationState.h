@@ -32,6 +32,10 @@ public:
     // index at or past the set count becomes 0, which also means none).
     void QueueNextSet(int index, bool loopNextSet);
     void Resume();
+    // Freezes playback as the end of a set that does not loop does: the set's next frame
+    // becomes the rest frame and `stopping` is set; a later step completes the stop. The
+    // caller ends the object's path and spin.
+    void Stop();
     void StopLoop() { loop = false; }
     bool IsAnimating() const { return animating; }
 

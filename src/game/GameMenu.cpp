@@ -127,6 +127,8 @@ void GameMenu::UnloadLevel() {
         controls->SetCuller(nullptr);
     }
     culler.Bind(nullptr);
+    behaviourManager.SetPlayer(nullptr);
+    behaviourManager.SetCreatures({});
     // Objects the editor took out of the level go with it.
     EndEditorSession();
     deleteRequested = false;

@@ -16,6 +16,7 @@
 #include "assets/Texture.h"
 #include "editor/EditorSession.h"
 #include "game/Menu.h"
+#include "input/BehaviourManager.h"
 #include "render/Culler.h"
 #include "render/Vector3.h"
 #include "world/LevelLoader.h"
@@ -190,6 +191,11 @@ public:
     bool HurryShown() const { return hurryShown; }
     // Bound to the level from level start to unload.
     const Culler& LevelCuller() const { return culler; }
+    // Hands the behaviour manager the camera, the player and the level's creatures (its force
+    // objects without ISWORLD) again; the editor calls it after every change of the force
+    // objects, so that no creature pointer outlives its object.
+    void HandOverForceObjects();
+    const BehaviourManager& Behaviour() const { return behaviourManager; }
     // The running level's lights; null outside a running level.
     const Lights* LightSet() const { return lightSet.get(); }
     // The running level's status jingles: sound 0 "victory", sound 1 "die". Made at level
@@ -320,6 +326,7 @@ private:
     std::unique_ptr<Lights> lightSet;
     std::unique_ptr<SoundEmitter> statusSounds;
     Culler culler;
+    BehaviourManager behaviourManager;
     int renderedObjects = 0;
     int selectedObject = 0;
     int missionResult = -1;

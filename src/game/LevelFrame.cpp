@@ -50,6 +50,9 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
 
     // 6. Forces, creatures and force-box touches move the camera; the player follows it.
     if (levelLoaded && controls->forcesEnabled && !level->allObjects.empty()) {
+        behaviourManager.SetSlowMotion(controls->WorldTimeFactor() != 1.0f);
+        behaviourManager.UpdateCreatures();
+        behaviourManager.NoticePlayer();
         TouchForceBoxes();
         controls->SyncControlledObject();
     }

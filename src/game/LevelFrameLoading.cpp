@@ -58,6 +58,9 @@ void GameMenu::StartLevel(int lightSetting) {
         StartEditorSession();
     }
     collisionEnabled = !editorMode;
+    // Creatures need someone to chase: a level without a player gets only the camera.
+    behaviourManager.SetCamera(camera);
+    if (!level->playerObjects.empty()) HandOverForceObjects();
     if (!editorMode) {
         missions.Logic().SetLevel(level.get());
         missions.Logic().SetCamera(camera);
@@ -79,4 +82,10 @@ void GameMenu::StartLevel(int lightSetting) {
     levelLoaded = true;
     // The screen effects start with the level once they exist.
     CreateStatusSounds();
+}
+
+void GameMenu::HandOverForceObjects() {
+    behaviourManager.SetCamera(camera);
+    behaviourManager.SetPlayer(level->playerObjects.empty() ? nullptr : level->playerObjects.front());
+    behaviourManager.SetCreatures(level->otherForceObjects);
 }

@@ -77,4 +77,9 @@ public:
     // the creatures).
     float throttle = 0.0f;
     int moveState = 0;
+    // Creatures (input/BehaviourManager.h): 2 calm, 3 engaged (0 before either); turning to
+    // face the mosquito; noticed the mosquito in the latest frame.
+    int creatureState = 0;
+    bool turningToPlayer = false;
+    bool alerted = false;
 };

@@ -119,6 +119,28 @@ TEST(AnimationPlayback, StepReportsTheStopSoThePathAndSpinCanEnd) {
     EXPECT_TRUE(state.Step(kOneFrame, kLastFrame).finished);
 }
 
+TEST(AnimationPlayback, StopFreezesALoopingSetOnItsNextFrame) {
+    // Mid-set: the rest frame is the frame it was heading for.
+    AnimationState running = RunAndJump(4);
+    running.StartSet(1, true);
+    running.Step(kOneFrame, kLastFrame);
+    ASSERT_EQ(running.sets[1].next, 8);
+    running.Stop();
+    EXPECT_TRUE(running.stopping);
+    EXPECT_TRUE(running.Step(0.01, kLastFrame).finished);
+    EXPECT_FALSE(running.IsAnimating());
+    EXPECT_FALSE(running.loop);
+    EXPECT_EQ(running.Pose().from, 8);
+    EXPECT_EQ(running.Pose().to, 8);
+
+    // A one-frame set just started points past itself and past the model: rest on its frame.
+    AnimationState single;
+    single.CopySets(GroupAnimationSets({"run001", "jump001"}, 4));
+    single.StartSet(1, true);
+    single.Stop();
+    EXPECT_EQ(single.restFrame, 1);
+}
+
 TEST(AnimationPlayback, StartingOrResumingCancelsAPendingStop) {
     AnimationState started = RunAndJump(4);
     started.StartSet(0, false);
