@@ -125,6 +125,9 @@ void GameMenu::UnloadLevel() {
     }
     missions.Logic().ResetObjectives();
     helpText.reset();
+    if (screenEffects == levelEffects.get()) screenEffects = nullptr;
+    levelEffects.reset();
+    screenFlash = ScreenFlashRequest{};
 }
 
 const MissionRecord* GameMenu::CurrentMissionRecord() const {

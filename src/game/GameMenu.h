@@ -16,6 +16,8 @@
 #include "assets/Texture.h"
 #include "game/Menu.h"
 #include "render/Culler.h"
+#include "render/ScreenEffects.h"
+#include "render/ScreenFlash.h"
 #include "render/Vector3.h"
 #include "world/LevelLoader.h"
 #include "world/Mission.h"
@@ -92,6 +94,12 @@ public:
     // The running level's screen effects as key 7 sees them; null outside a level.
     SoftFocusSwitch* ScreenEffects() const { return screenEffects; }
     void SetScreenEffects(SoftFocusSwitch* effects) { screenEffects = effects; }
+    // The running level's sky, reflections and full-screen effects; null outside a level.
+    ::ScreenEffects* LevelEffects() const { return levelEffects.get(); }
+    // Asks for the blur flash in this frame's screen effects; the frame clears the request
+    // once it has drawn the flash (a level that is not running keeps it).
+    void RequestScreenFlash(int offsetPixels) { screenFlash = {true, offsetPixels}; }
+    const ScreenFlashRequest& PendingScreenFlash() const { return screenFlash; }
 
     // Screens. Each sets itself up in its first frame (`screenReady` false). RunFrame runs
     // the menu screens; the in-game frame runs the loading screen and the overlays. The
@@ -154,6 +162,9 @@ private:
     void StartLevel(int lightSetting);
     void UpdateZozudezeBudget();
     void DrawLevelScene();
+    // Step 11: the effect list of the marked view blockers and the reflective objects.
+    void CollectEffectObjects();
+    void DrawScreenEffects();
     void RunBriefing();
     void DrawLevelMessages();
 
@@ -238,6 +249,8 @@ private:
     // Level-bound: created at level start, freed by UnloadLevel.
     std::unique_ptr<Menu> helpText;  // GLUT_BITMAP_HELVETICA_12
     std::unique_ptr<Lights> lightSet;
+    std::unique_ptr<::ScreenEffects> levelEffects;
+    ScreenFlashRequest screenFlash;
     Culler culler;
     int renderedObjects = 0;
     int selectedObject = 0;

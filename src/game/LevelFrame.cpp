@@ -12,6 +12,8 @@ namespace {
 constexpr int kMessageLifetimeMs = 3000;
 // "Hurry up!" comes this many seconds before the ZozudezeTime limit.
 constexpr double kHurrySeconds = 3.0;
+// Share of the previous frame in each blurred one: the trail fades by this much per frame.
+constexpr float kMotionBlurAlpha = 0.9f;
 constexpr const char* kBriefingDoneMessage =
     "*To suck blood go into ZozudezeTime and hit the object*";
 }  // namespace
@@ -55,6 +57,7 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
     DrawLevelScene();
 
     // 14. Screen effects: motion blur and blur flash.
+    DrawScreenEffects();
 
     // 15. Briefing.
     RunBriefing();
@@ -79,7 +82,7 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
 }
 
 void GameMenu::UpdateZozudezeBudget() {
-    // The ZozudezeTime look (motion blur) will follow the same branches.
+    // Motion blur is the look of ZozudezeTime: it follows the same branches.
     const bool slowed = controls->WorldTimeFactor() != 1.0f;
     if (!slowed || controls->paused) {
         // The budget recovers at half the rate of real time; never beyond a full budget, or
@@ -88,40 +91,77 @@ void GameMenu::UpdateZozudezeBudget() {
             zozudezeTimeUsed = std::max(0.0, zozudezeTimeUsed - realFrameSeconds / 2.0);
         }
         if (zozudezeTimeLimit - kHurrySeconds > zozudezeTimeUsed) hurryShown = false;
+        if (levelEffects->MotionBlur()) levelEffects->SetMotionBlur(false);
         return;
     }
     zozudezeTimeUsed += realFrameSeconds;
+    if (!levelEffects->MotionBlur()) levelEffects->SetMotionBlur(true);
     if (zozudezeTimeLimit - kHurrySeconds < zozudezeTimeUsed && !hurryShown) {
         messages.AddMessage("Hurry up!");
         hurryShown = true;
     }
     if (zozudezeTimeLimit < zozudezeTimeUsed) {
         controls->timeScaled = false;
+        levelEffects->SetMotionBlur(false);
         hurryShown = false;
     }
 }
 
 void GameMenu::DrawLevelScene() {
     // 9. Sky and ground.
+    levelEffects->DrawSky(camera->GetEyePosition(), frameSeconds);
 
     // 10. Culling: the editor always culls by the camera plane.
     const CullView view{camera->GetPosition(), camera->GetEyePosition(), camera->GetView()};
     culler.Cull(editorMode ? 1 : cullingMethod, view);
 
     // 11. Effect list of the objects between camera and player, and reflective objects.
+    if (levelEffects->SeeThroughSwitch()) CollectEffectObjects();
 
     // 12. Transparent and effect lists back to front.
     culler.SortVisible();
 
     // 13. Reflection passes draw the lists themselves; without them, lights and lists.
-    if (lightSet != nullptr) lightSet->PlaceLights();
     DrawFrame frame;
     frame.worldSeconds = frameSeconds;
     frame.playerSeconds = realFrameSeconds * controls->PlayerTimeFactor();
     frame.realSeconds = realFrameSeconds;
     frame.transparency = transparency;
+    frame.seeThrough = levelEffects->SeeThroughSwitch();
     frame.drawForceBoxes = controls->showForceBoxes && editorMode;
+    if (levelEffects->ReflectionsPresent() && levelEffects->ReflectionSwitch()) {
+        renderedObjects += levelEffects->ReflectionPasses(culler, frame, lightSet.get());
+        return;
+    }
+    if (lightSet != nullptr) lightSet->PlaceLights();
     renderedObjects += culler.DrawLists(-1, frame);
+}
+
+void GameMenu::CollectEffectObjects() {
+    // The view-blocking flags are this frame's marks of the collision world's view ray.
+    for (const auto* list : {&level->visibleOpaque, &level->visibleTransparent}) {
+        for (SceneObject* object : *list) {
+            if (object->viewBlocking) {
+                if (!object->isPlayer) level->effectList.push_back(object);
+            } else if (object->reflection.on && levelEffects->ReflectionSwitch()) {
+                levelEffects->AddReflective(true, object, object->reflection.strength);
+            }
+        }
+    }
+}
+
+void GameMenu::DrawScreenEffects() {
+    const bool blur = levelEffects->MotionBlur();
+    const bool flash = screenFlash.pending;
+    if (!blur && !flash) return;
+    levelEffects->CheckWindowSize();
+    if (blur) levelEffects->BlurOverlay(kMotionBlurAlpha);
+    levelEffects->CaptureScreen(true);
+    levelEffects->DrawCapture();
+    if (flash) {
+        levelEffects->BlurBurst(screenFlash.offsetPixels);
+        screenFlash = ScreenFlashRequest{};
+    }
 }
 
 void GameMenu::RunBriefing() {

@@ -65,5 +65,8 @@ void GameMenu::StartLevel(int lightSetting) {
     objectsCreated = 0;
     loadStarted = false;
     levelLoaded = true;
-    // The screen effects and the status jingles start with the level once they exist.
+    levelEffects = std::make_unique<::ScreenEffects>("Data/Textures/green.jpg",
+                                                     "Data/Textures/sky.jpg");
+    screenEffects = levelEffects.get();
+    // The status jingles start with the level once they exist.
 }
