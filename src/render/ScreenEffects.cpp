@@ -53,6 +53,14 @@ ScreenEffects::~ScreenEffects() = default;
 void ScreenEffects::RemakeScreenTexture() {
     screenTexture.reset();
     screenTexture = std::make_unique<Texture>(windowWidth, windowHeight, GL_TEXTURE_RECTANGLE_ARB);
+    // Every lookup lands on a texel centre (whole-pixel offsets): nearest sampling gives the
+    // same picture as linear and costs the software renderer a good deal less.
+    GLint boundBefore = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_RECTANGLE_ARB, &boundBefore);
+    glBindTexture(GL_TEXTURE_RECTANGLE_ARB, screenTexture->Name(0));
+    glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_RECTANGLE_ARB, static_cast<GLuint>(boundBefore));
 }
 
 void ScreenEffects::DrawSky(const Vector3& eye, double dt) {
