@@ -27,7 +27,7 @@ class SceneObject;
 class Texture;
 struct DrawFrame;
 
-class ScreenEffects : public SoftFocusSwitch {
+class ScreenEffects final : public SoftFocusSwitch {
 public:
     static constexpr const char* kMaskTexture = "Data/Textures/fx_softmb2.png";
 
