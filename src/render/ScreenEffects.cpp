@@ -144,6 +144,8 @@ void ScreenEffects::CheckWindowSize() {
     windowWidth = width;
     windowHeight = height;
     RemakeScreenTexture();
+    // The new copy holds no frame yet: laying it over the next one would flash it dark.
+    firstBlurFrame = motionBlur;
 }
 
 void ScreenEffects::SetMotionBlur(bool on) {

@@ -54,7 +54,8 @@ public:
     bool ReflectionsPresent() const { return reflectionsPresent && !reflectiveObjects.empty(); }
     const std::vector<SceneObject*>& ReflectiveObjects() const { return reflectiveObjects; }
 
-    // Re-makes the screen texture when the window size changed since it was made.
+    // Re-makes the screen texture when the window size changed since it was made; the next
+    // blurred frame then draws no trail, like the first one.
     void CheckWindowSize();
     // The ZozudezeTime look. Switching re-makes the screen texture; the first frame after
     // switching on draws no trail (the copy would be stale).

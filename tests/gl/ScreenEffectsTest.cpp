@@ -297,7 +297,10 @@ TEST_F(ScreenEffectsGl, MotionBlurTrailsThePreviousFrameFromTheSecondFrameOn) {
     for (bool softFocus : {false, true}) {
         effects->SetSoftFocus(softFocus);
         effects->SetMotionBlur(true);
-        // First blurred frame: red; the copy is fresh, so no overlay may darken it.
+        // First blurred frame: red. Whatever the copy holds (a fresh texture may hold
+        // anything; here a green frame of earlier), it must not show.
+        FillWindow(0, 1, 0);
+        effects->CaptureScreen(false);
         FillWindow(1, 0, 0);
         effects->BlurOverlay(0.9f);
         EXPECT_EQ(FrameCapture().At(320, 240), Rgb({255, 0, 0}));
@@ -324,8 +327,10 @@ TEST_F(ScreenEffectsGl, AResizeWhileBlurredRemakesTheScreenTextureBeforeTheNextC
     static const WindowQueries queries{[] { return width; }, [] { return height; },
                                        [] { return 0; }};
     UseWindowQueries(&queries);
+    effects->SetSoftFocus(false);
     effects->SetMotionBlur(true);
     effects->CheckWindowSize();
+    effects->BlurOverlay(0.9f);  // the first blurred frame goes by
     const unsigned int before = effects->ScreenTexture().Name(0);
     EXPECT_EQ(effects->ScreenTexture().Width(), 640);
     width = 320;
@@ -336,10 +341,19 @@ TEST_F(ScreenEffectsGl, AResizeWhileBlurredRemakesTheScreenTextureBeforeTheNextC
     EXPECT_EQ(effects->ScreenTexture().Height(), 200);
     EXPECT_FALSE(glIsTexture(before) && before != effects->ScreenTexture().Name(0));
     glViewport(0, 0, 320, 200);
+    // The new copy holds no frame of this size (here: red, as a stand-in for whatever a
+    // fresh texture holds): the next blurred frame shows no trail.
+    FillWindow(1, 0, 0);
+    effects->CaptureScreen(false);
     FillWindow(0, 1, 0);
+    effects->BlurOverlay(0.9f);
+    EXPECT_EQ(FrameCapture().At(300, 10), Rgb({0, 255, 0}));
     effects->CaptureScreen(true);
     effects->DrawCapture();
     EXPECT_EQ(FrameCapture().At(300, 10), Rgb({0, 255, 0}));
+    FillWindow(0, 0, 1);
+    effects->BlurOverlay(0.9f);
+    EXPECT_TRUE(FrameCapture().At(300, 10).Near({0, 230, 26}, 4)) << FrameCapture().At(300, 10);
     width = 640;
     height = 480;
 }
