@@ -2,7 +2,10 @@
 // the generated content (animated creatures, static furniture, transparent glass and markers),
 // for each drawing path and culling method, next to the limit of the same triangles drawn as
 // bare buffer objects without the game. Also the loading: the frame time of each object
-// created, and the game's peak memory on the level.
+// created, and the game's peak memory on the level. The screen effects are timed against the
+// same frames without them, frames of both kinds interleaved: the kitchen with and without its
+// mirrored floor, the reference level with and without the ZozudezeTime motion blur or the
+// blur flash.
 //
 //   cmake --build build --target bench_frame
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bench/bench_frame
@@ -18,9 +21,11 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -34,6 +39,7 @@
 #include "bench_frame_gl_timing.h"
 #include "game/GameMenu.h"
 #include "game/Menu.h"
+#include "render/ScreenEffects.h"
 #include "input/Camera.h"
 #include "input/Controls.h"
 #include "world/LevelLoader.h"
@@ -113,7 +119,10 @@ public:
         std::filesystem::create_directories(directory);
         std::filesystem::copy(std::filesystem::path(ZUMBREL_BUILD_DIR) / "Data", directory / "Data",
                               std::filesystem::copy_options::recursive);
-        std::ofstream(directory / GameMenu::kDefaultLevelFile) << ReferenceLevelText();
+        referenceLevel = ReferenceLevelText();
+        std::ifstream kitchen(directory / "Data/Level/kitchen.txt");
+        kitchenLevel.assign(std::istreambuf_iterator<char>(kitchen), {});
+        UseLevelText(referenceLevel);
         std::filesystem::current_path(directory);
         game.Init(&camera, &controls, &text);
         controls.SetGameMenu(&game);
@@ -188,7 +197,19 @@ public:
     }
 
     void EnsureLoaded() {
+        if (levelText != referenceLevel) UseLevelText(referenceLevel);
         if (!game.LevelLoaded()) Load(nullptr);
+    }
+
+    // The shipped kitchen, seen from its door corner over the mirroring floor towards the
+    // table, the counter and the fridge.
+    void EnsureKitchen() {
+        if (levelText != kitchenLevel) UseLevelText(kitchenLevel);
+        if (game.LevelLoaded()) return;
+        Load(nullptr);
+        camera.SetFollow(false, 0.0f);
+        camera.SetAll(Vector3(-3.0f, 1.6f, 2.4f), Vector3(0.55f, -0.35f, -0.75f),
+                      Vector3(0.0f, 1.0f, 0.0f));
     }
 
     int TrianglesDrawn() {
@@ -209,7 +230,17 @@ public:
     double limitTrianglesPerSecond = 0.0;
 
 private:
+    // The default level file becomes `text`; a running level is left for the next Load.
+    void UseLevelText(const std::string& text) {
+        std::ofstream(directory / GameMenu::kDefaultLevelFile) << text;
+        levelText = text;
+        if (game.LevelLoaded()) game.SetState(0);
+    }
+
     std::filesystem::path directory;
+    std::string referenceLevel;
+    std::string kitchenLevel;
+    std::string levelText;
 };
 
 Bench* bench = nullptr;
@@ -370,6 +401,95 @@ void BM_BareBufferLimit(benchmark::State& state) {
     bare.RemoveLights();
 }
 
+// Mean frame time of frames with the effect and of the same frames without it, interleaved in
+// blocks so that a drift of the machine's load hits both alike. `prepare(on)` runs before
+// every frame and turns the effect on or off; the first frame of each block is left out.
+// Besides the wall time, the CPU time of the whole process (the software renderer's threads
+// included), which a machine busy with other work inflates far less.
+struct EffectTiming {
+    double withMs = 0.0;
+    double withoutMs = 0.0;
+    double withCpuMs = 0.0;
+    double withoutCpuMs = 0.0;
+    double objectsWith = 0.0;
+    double objectsWithout = 0.0;
+    int blocks = 0;
+};
+
+template <typename Prepare>
+void TimeEffectBlock(EffectTiming& timing, Prepare prepare) {
+    constexpr int kFrames = 4;
+    for (bool on : {true, false}) {
+        prepare(on);
+        bench->Frame();
+        double ms = 0.0, objects = 0.0;
+        const std::clock_t cpuStart = std::clock();
+        for (int i = 0; i < kFrames; ++i) {
+            prepare(on);
+            ms += bench->Frame().frameMs;
+            objects += bench->game.RenderedObjects();
+        }
+        const double cpuMs = 1e3 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        (on ? timing.withMs : timing.withoutMs) += ms / kFrames;
+        (on ? timing.withCpuMs : timing.withoutCpuMs) += cpuMs / kFrames;
+        (on ? timing.objectsWith : timing.objectsWithout) += objects / kFrames;
+    }
+    ++timing.blocks;
+}
+
+template <typename Prepare>
+void RunEffectBenchmark(benchmark::State& state, Prepare prepare) {
+    EffectTiming timing;
+    for (auto _ : state) {
+        const std::int64_t start = gltiming::NowNs();
+        TimeEffectBlock(timing, prepare);
+        state.SetIterationTime(static_cast<double>(gltiming::NowNs() - start) / 1e9);
+    }
+    const double n = timing.blocks > 0 ? timing.blocks : 1;
+    state.counters["with_ms"] = timing.withMs / n;
+    state.counters["without_ms"] = timing.withoutMs / n;
+    state.counters["added_ms"] = (timing.withMs - timing.withoutMs) / n;
+    state.counters["ratio"] = timing.withMs / timing.withoutMs;
+    state.counters["with_cpu_ms"] = timing.withCpuMs / n;
+    state.counters["without_cpu_ms"] = timing.withoutCpuMs / n;
+    state.counters["cpu_ratio"] = timing.withCpuMs / timing.withoutCpuMs;
+    state.counters["objects_with"] = timing.objectsWith / n;
+    state.counters["objects_without"] = timing.objectsWithout / n;
+}
+
+// The kitchen's floor mirrors the room: the scene is drawn twice.
+void BM_KitchenMirror(benchmark::State& state) {
+    bench->EnsureKitchen();
+    GameMenu& game = bench->game;
+    game.SetDrawingPath(static_cast<int>(state.range(0)));
+    game.SetCullingMethod(static_cast<int>(state.range(1)));
+    RunEffectBenchmark(state, [&](bool on) { game.LevelEffects()->SetReflectionSwitch(on); });
+    game.LevelEffects()->SetReflectionSwitch(true);
+}
+
+// The reference level with the ZozudezeTime motion blur (1) or the blur flash (2), which is
+// one frame's request and so asked for before every frame. The editor mode keeps the frame
+// from switching the blur off by the ZozudezeTime budget.
+void BM_ReferenceScreenEffect(benchmark::State& state) {
+    bench->EnsureLoaded();
+    GameMenu& game = bench->game;
+    game.SetDrawingPath(static_cast<int>(state.range(0)));
+    game.SetCullingMethod(1);
+    game.SetEditorMode(true);
+    ScreenEffects& effects = *game.LevelEffects();
+    if (state.range(1) == 1) {
+        RunEffectBenchmark(state, [&](bool on) {
+            if (effects.MotionBlur() != on) effects.SetMotionBlur(on);
+        });
+    } else {
+        RunEffectBenchmark(state, [&](bool on) {
+            if (on) game.RequestScreenFlash(15);
+        });
+    }
+    effects.SetMotionBlur(false);
+    game.SetEditorMode(false);
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadReferenceLevel)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
@@ -379,6 +499,18 @@ BENCHMARK(BM_GameFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareBufferLimit)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceScreenEffect)
+    ->ArgNames({"path", "effect"})
+    ->ArgsProduct({{0, 1, 2}, {1, 2}})
+    ->UseManualTime()
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitchenMirror)
+    ->ArgNames({"path", "cull"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->UseManualTime()
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     glutInit(&argc, argv);

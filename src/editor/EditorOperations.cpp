@@ -68,13 +68,13 @@ void GameMenu::AddObject(int paletteIndex) {
     PrepareObjectForDrawing(*object);
     const int index = static_cast<int>(level->allObjects.size()) - 1;
     SelectObject(index);
-    // Force objects reach the behaviour manager once it takes part in the editor.
     EditorStep step;
     step.added.push_back({object, index});
     step.selectedBefore = selectedBefore;
     step.selectedAfter = object;
     editor.history.Record(std::move(step));
     RefreshUnsavedMark();
+    HandOverForceObjects();
     RebuildEditorMenus(true);
 }
 
@@ -124,6 +124,7 @@ void GameMenu::DeleteSelectedObject() {
     step.selectedAfter = controls->ControlledObject();
     editor.history.Record(std::move(step));
     RefreshUnsavedMark();
+    HandOverForceObjects();
     RebuildEditorMenus(true);
 }
 
@@ -140,6 +141,7 @@ void GameMenu::DeleteAllObjects() {
     selectedObject = 0;
     editor.history.Record(std::move(step));
     RefreshUnsavedMark();
+    HandOverForceObjects();
     RebuildEditorMenus(true);
 }
 
@@ -228,7 +230,10 @@ void GameMenu::ApplyEditorStep(const EditorStep& step, bool forwards) {
         selectedObject = 0;
     }
     RefreshUnsavedMark();
-    if (!step.removed.empty() || !step.added.empty()) RebuildEditorMenus(true);
+    if (!step.removed.empty() || !step.added.empty()) {
+        HandOverForceObjects();
+        RebuildEditorMenus(true);
+    }
 }
 
 SceneObject* GameMenu::DetachForEditor(int index) {

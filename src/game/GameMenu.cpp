@@ -146,6 +146,9 @@ void GameMenu::UnloadLevel() {
     missions.Logic().SetLevel(nullptr);
     helpText.reset();
     editorText.reset();
+    if (screenEffects == levelEffects.get()) screenEffects = nullptr;
+    levelEffects.reset();
+    screenFlash = ScreenFlashRequest{};
 }
 
 const MissionRecord* GameMenu::CurrentMissionRecord() const {

@@ -18,6 +18,8 @@
 #include "game/Menu.h"
 #include "input/BehaviourManager.h"
 #include "render/Culler.h"
+#include "render/ScreenEffects.h"
+#include "render/ScreenFlash.h"
 #include "render/Vector3.h"
 #include "world/LevelLoader.h"
 #include "world/Mission.h"
@@ -94,6 +96,12 @@ public:
     // The running level's screen effects as key 7 sees them; null outside a level.
     SoftFocusSwitch* ScreenEffects() const { return screenEffects; }
     void SetScreenEffects(SoftFocusSwitch* effects) { screenEffects = effects; }
+    // The running level's sky, reflections and full-screen effects; null outside a level.
+    ::ScreenEffects* LevelEffects() const { return levelEffects.get(); }
+    // Asks for the blur flash in this frame's screen effects; the frame clears the request
+    // once it has drawn the flash (a level that is not running keeps it).
+    void RequestScreenFlash(int offsetPixels) { screenFlash = {true, offsetPixels}; }
+    const ScreenFlashRequest& PendingScreenFlash() const { return screenFlash; }
 
     // Screens. Each sets itself up in its first frame (`screenReady` false). RunFrame runs
     // the menu screens; the in-game frame runs the loading screen and the overlays. The
@@ -212,6 +220,9 @@ private:
     void StartLevel(int lightSetting);
     void UpdateZozudezeBudget();
     void DrawLevelScene();
+    // Step 11: the effect list of the marked view blockers and the reflective objects.
+    void CollectEffectObjects();
+    void DrawScreenEffects();
     void RunBriefing();
     // The mission logic's reactions to the force boxes the mosquito is in.
     void TouchForceBoxes();
@@ -325,6 +336,8 @@ private:
     bool deleteRequested = false;
     std::unique_ptr<Lights> lightSet;
     std::unique_ptr<SoundEmitter> statusSounds;
+    std::unique_ptr<::ScreenEffects> levelEffects;
+    ScreenFlashRequest screenFlash;
     Culler culler;
     BehaviourManager behaviourManager;
     int renderedObjects = 0;

@@ -8,6 +8,7 @@
 
 #include "input/Camera.h"
 #include "input/Controls.h"
+#include "input/ForceBox.h"
 #include "render/GL.h"
 #include "world/ForceObject.h"
 
@@ -15,6 +16,8 @@ namespace {
 constexpr int kMessageLifetimeMs = 3000;
 // "Hurry up!" comes this many seconds before the ZozudezeTime limit.
 constexpr double kHurrySeconds = 3.0;
+// Share of the previous frame in each blurred one: the trail fades by this much per frame.
+constexpr float kMotionBlurAlpha = 0.9f;
 constexpr const char* kBriefingDoneMessage =
     "*To suck blood go into ZozudezeTime and hit the object*";
 }  // namespace
@@ -66,7 +69,10 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
     // 9 to 13. Sky, culling, sorting, drawing.
     DrawLevelScene();
 
-    // 14. Screen effects: motion blur and blur flash.
+    // 14. Screen effects: motion blur and blur flash, which the mission logic asks for near
+    // an anti-mosquito plug.
+    if (missions.Logic().flashPending) RequestScreenFlash(missions.Logic().flashStrength);
+    DrawScreenEffects();
 
     // 15. Briefing.
     RunBriefing();
@@ -112,7 +118,7 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
 }
 
 void GameMenu::UpdateZozudezeBudget() {
-    // The ZozudezeTime look (motion blur) will follow the same branches.
+    // Motion blur is the look of ZozudezeTime: it follows the same branches.
     const bool slowed = controls->WorldTimeFactor() != 1.0f;
     if (!slowed || controls->paused) {
         // The budget recovers at half the rate of real time; never beyond a full budget, or
@@ -121,40 +127,77 @@ void GameMenu::UpdateZozudezeBudget() {
             zozudezeTimeUsed = std::max(0.0, zozudezeTimeUsed - realFrameSeconds / 2.0);
         }
         if (zozudezeTimeLimit - kHurrySeconds > zozudezeTimeUsed) hurryShown = false;
+        if (levelEffects->MotionBlur()) levelEffects->SetMotionBlur(false);
         return;
     }
     zozudezeTimeUsed += realFrameSeconds;
+    if (!levelEffects->MotionBlur()) levelEffects->SetMotionBlur(true);
     if (zozudezeTimeLimit - kHurrySeconds < zozudezeTimeUsed && !hurryShown) {
         messages.AddMessage("Hurry up!");
         hurryShown = true;
     }
     if (zozudezeTimeLimit < zozudezeTimeUsed) {
         controls->timeScaled = false;
+        levelEffects->SetMotionBlur(false);
         hurryShown = false;
     }
 }
 
 void GameMenu::DrawLevelScene() {
     // 9. Sky and ground.
+    levelEffects->DrawSky(camera->GetEyePosition(), frameSeconds);
 
     // 10. Culling: the editor always culls by the camera plane.
     const CullView view{camera->GetPosition(), camera->GetEyePosition(), camera->GetView()};
     culler.Cull(editorMode ? 1 : cullingMethod, view);
 
     // 11. Effect list of the objects between camera and player, and reflective objects.
+    if (levelEffects->SeeThroughSwitch()) CollectEffectObjects();
 
     // 12. Transparent and effect lists back to front.
     culler.SortVisible();
 
     // 13. Reflection passes draw the lists themselves; without them, lights and lists.
-    if (lightSet != nullptr) lightSet->PlaceLights();
     DrawFrame frame;
     frame.worldSeconds = frameSeconds;
     frame.playerSeconds = realFrameSeconds * controls->PlayerTimeFactor();
     frame.realSeconds = realFrameSeconds;
     frame.transparency = transparency;
+    frame.seeThrough = levelEffects->SeeThroughSwitch();
     frame.drawForceBoxes = controls->showForceBoxes && editorMode;
+    if (levelEffects->ReflectionsPresent() && levelEffects->ReflectionSwitch()) {
+        renderedObjects += levelEffects->ReflectionPasses(culler, frame, lightSet.get());
+        return;
+    }
+    if (lightSet != nullptr) lightSet->PlaceLights();
     renderedObjects += culler.DrawLists(-1, frame);
+}
+
+void GameMenu::CollectEffectObjects() {
+    // The view-blocking flags are this frame's marks of the collision world's view ray.
+    for (const auto* list : {&level->visibleOpaque, &level->visibleTransparent}) {
+        for (SceneObject* object : *list) {
+            if (object->viewBlocking) {
+                if (!object->isPlayer) level->effectList.push_back(object);
+            } else if (object->reflection.on && levelEffects->ReflectionSwitch()) {
+                levelEffects->AddReflective(true, object, object->reflection.strength);
+            }
+        }
+    }
+}
+
+void GameMenu::DrawScreenEffects() {
+    const bool blur = levelEffects->MotionBlur();
+    const bool flash = screenFlash.pending;
+    if (!blur && !flash) return;
+    levelEffects->CheckWindowSize();
+    if (blur) levelEffects->BlurOverlay(kMotionBlurAlpha);
+    levelEffects->CaptureScreen(true);
+    levelEffects->DrawCapture();
+    if (flash) {
+        levelEffects->BlurBurst(screenFlash.offsetPixels);
+        screenFlash = ScreenFlashRequest{};
+    }
 }
 
 void GameMenu::RunBriefing() {
@@ -177,15 +220,19 @@ void GameMenu::TouchForceBoxes() {
     // blood in the pause and restarting the dying jingle so that it never plays out.
     if (editorMode || controls->paused || briefingActive) return;
     const Vector3 at = camera->GetPosition();
-    const auto inside = [](float p, float low, float high) { return low < p && p < high; };
-    for (ForceObject* touched : level->forceObjects) {
-        ForceObject& object = *touched;
-        const Vector3 low = object.position + object.boxMin;
-        const Vector3 high = object.position + object.boxMax;
-        if (inside(at.x, low.x, high.x) && inside(at.y, low.y, high.y) &&
-            inside(at.z, low.z, high.z)) {
-            missions.Logic().OnTouch(object);
-        }
+    MissionLogic& logic = missions.Logic();
+    bool nearPlug = false;
+    for (ForceObject* object : level->forceObjects) {
+        if (!StrictlyInsideForceBox(*object, at)) continue;
+        logic.OnTouch(*object);
+        if (object->creatureKind == AntiZozudeze) nearPlug = true;
+    }
+    // The sick flash is asked for every frame near a plug and drawn every frame; the request
+    // lapses only once the mosquito has left, so the plug's message comes once per visit
+    // rather than with every frame's flash.
+    if (!nearPlug) {
+        logic.flashPending = false;
+        logic.flashTimer = 0;
     }
 }
 

@@ -80,7 +80,9 @@ void GameMenu::StartLevel(int lightSetting) {
     objectsCreated = 0;
     loadStarted = false;
     levelLoaded = true;
-    // The screen effects start with the level once they exist.
+    levelEffects = std::make_unique<::ScreenEffects>("Data/Textures/green.jpg",
+                                                     "Data/Textures/sky.jpg");
+    screenEffects = levelEffects.get();
     CreateStatusSounds();
 }
 

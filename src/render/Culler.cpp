@@ -20,6 +20,10 @@ constexpr float kFadeLimit = 0.4f;
 bool HasAlpha(const SceneObject& object) {
     return object.texture != nullptr && object.texture->HasAlpha();
 }
+
+bool Skipped(const SceneObject& object, const DrawFrame& frame) {
+    return std::find(frame.skipIds.begin(), frame.skipIds.end(), object.id) != frame.skipIds.end();
+}
 }  // namespace
 
 void Culler::Bind(LevelLoader* newLevel) { level = newLevel; }
@@ -122,12 +126,17 @@ int Culler::DrawStage(int stage, const DrawFrame& frame) {
                 BeginFade(kFadeStepPerSecond * static_cast<float>(frame.realSeconds), kFadeLimit);
                 if (level->effectList.empty()) fadeAlpha = 1.0f;
             }
-            for (SceneObject* object : level->effectList) Draw(*object, frame.worldSeconds);
+            int drawn = 0;
+            for (SceneObject* object : level->effectList) {
+                if (Skipped(*object, frame)) continue;
+                Draw(*object, frame.worldSeconds);
+                ++drawn;
+            }
             if (frame.seeThrough) {
                 glDisable(GL_BLEND);
                 glPopAttrib();
             }
-            return static_cast<int>(level->effectList.size());
+            return drawn;
         }
         case 3:
             if (frame.drawForceBoxes) DrawForceBoxes();
@@ -143,6 +152,7 @@ int Culler::DrawObjects(bool skipViewBlockers, bool visibleTransparent, const Dr
     for (SceneObject* object : list) {
         // View blockers are drawn see-through in the effect stage instead.
         if (skipViewBlockers && object->viewBlocking) continue;
+        if (Skipped(*object, frame)) continue;
         Draw(*object, object->isPlayer ? frame.playerSeconds : frame.worldSeconds);
         ++drawn;
     }

@@ -8,6 +8,8 @@
 // bound; Cull with method 0 and DrawLists need a GL context.
 #pragma once
 
+#include <vector>
+
 #include "render/Vector3.h"
 
 class LevelLoader;
@@ -28,6 +30,7 @@ struct DrawFrame {
     bool transparency = true;    // blend the transparent list
     bool seeThrough = true;      // fade the effect list
     bool drawForceBoxes = false; // editor with the force-box display on
+    std::vector<int> skipIds;    // objects with these ids are left out (reflection passes)
 };
 
 class Culler {
@@ -45,6 +48,7 @@ public:
     void SortVisible();
     // Stage 0 visible opaque, 1 visible transparent, 2 effect list, 3 force boxes; -1 all four
     // in that order. Returns the number of object draws (force boxes are not counted).
+    // The model-view matrix the lists are drawn under is the caller's (mirrored or not).
     int DrawLists(int stage, const DrawFrame& frame);
 
     // Signed distance of `position` in front of `from` along the unit `direction`.

@@ -1,0 +1,98 @@
+// Planar reflections: the scene mirrored in y = 0 inside each reflective surface's stencil.
+#include <vector>
+
+#include "assets/Lights.h"
+#include "assets/ModelDrawing.h"
+#include "render/Culler.h"
+#include "render/GL.h"
+#include "render/ScreenEffects.h"
+#include "world/SceneObject.h"
+
+namespace {
+void PlaceLights(Lights* lights) {
+    if (lights != nullptr) lights->PlaceLights();
+}
+
+int DrawScene(Culler& culler, const DrawFrame& frame) {
+    int drawn = 0;
+    for (int stage = 0; stage <= 2; ++stage) drawn += culler.DrawLists(stage, frame);
+    return drawn;
+}
+}  // namespace
+
+int ScreenEffects::ReflectionPasses(Culler& culler, const DrawFrame& frame, Lights* lights) {
+    // The surfaces are drawn by their own passes: the unmirrored scene of one pass must not
+    // paint over the reflection another pass made.
+    std::vector<int> reflectiveIds;
+    for (const SceneObject* object : reflectiveObjects) reflectiveIds.push_back(object->id);
+    DrawFrame still = frame;
+    still.worldSeconds = still.playerSeconds = still.realSeconds = 0.0;
+    still.skipIds = reflectiveIds;
+
+    int drawn = 0;
+    // Lighting is left out: the lights stay where the last pass placed them, unmirrored.
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
+                 GL_STENCIL_BUFFER_BIT | GL_POLYGON_BIT);
+    for (std::size_t i = 0; i < reflectiveObjects.size(); ++i) {
+        SceneObject& surface = *reflectiveObjects[i];
+
+        // Where the surface covers the window, seen from its front only.
+        glDisable(GL_DEPTH_TEST);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_STENCIL_TEST);
+        glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+        glStencilFunc(GL_ALWAYS, 1, 1);
+        const bool cullingForced = !surface.backfaceCulling;
+        surface.backfaceCulling = true;
+        Draw(surface, frame.worldSeconds);
+
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        glStencilFunc(GL_EQUAL, 1, 1);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+
+        // The mirrored scene: the flip turns every winding round, so the front is culled.
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glEnable(GL_NORMALIZE);
+        glCullFace(GL_FRONT);
+        glPushMatrix();
+        glScalef(1.0f, -1.0f, 1.0f);
+        PlaceLights(lights);
+        DrawFrame mirrored = frame;
+        mirrored.skipIds = {surface.id};
+        drawn += DrawScene(culler, mirrored);
+        glPopMatrix();
+        glDisable(GL_NORMALIZE);
+        glCullFace(GL_BACK);
+        glPopAttrib();
+        glDisable(GL_STENCIL_TEST);
+        PlaceLights(lights);
+
+        // The surface over its reflection, as opaque as its strength.
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glEnable(GL_BLEND);
+        glBlendColor(1.0f, 1.0f, 1.0f, reflectionStrengths[i]);
+        glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+        Draw(surface, 0.0);
+        glDisable(GL_BLEND);
+        glPopAttrib();
+
+        // Its far side, so that the surface is solid seen from beneath.
+        GLint frontFace = GL_CW;
+        glGetIntegerv(GL_FRONT_FACE, &frontFace);
+        glFrontFace(frontFace == GL_CW ? GL_CCW : GL_CW);
+        Draw(surface, 0.0);
+        glFrontFace(static_cast<GLenum>(frontFace));
+        if (cullingForced) surface.backfaceCulling = false;
+
+        // Everything advanced in the mirrored pass; here it is only drawn.
+        drawn += DrawScene(culler, still);
+        culler.DrawLists(3, still);
+    }
+    glPopAttrib();
+    reflectiveObjects.clear();
+    reflectionStrengths.clear();
+    reflectionsPresent = false;
+    return drawn;
+}
