@@ -115,6 +115,8 @@ void GameMenu::UnloadLevel() {
         controls->SetCuller(nullptr);
     }
     culler.Bind(nullptr);
+    behaviour.Release();
+    collisionWorld.Clear();
     level->FreeContents();
     std::cout << "tex deleted" << std::endl;
     level = std::make_unique<LevelLoader>();

@@ -15,6 +15,8 @@
 #include "assets/MD2Loader.h"
 #include "assets/Texture.h"
 #include "game/Menu.h"
+#include "input/BehaviourManager.h"
+#include "input/CollisionWorld.h"
 #include "render/Culler.h"
 #include "render/Vector3.h"
 #include "world/LevelLoader.h"
@@ -144,6 +146,10 @@ public:
     const Culler& LevelCuller() const { return culler; }
     // The running level's lights; null outside a running level.
     const Lights* LightSet() const { return lightSet.get(); }
+    // Force fields (and creatures) of the level, and its collision models; both hold what the
+    // level start handed them until the level is unloaded.
+    BehaviourManager& Behaviour() { return behaviour; }
+    CollisionWorld& Collision() { return collisionWorld; }
 
     static constexpr const char* kDefaultLevelFile = "Data/Level/newmap.txt";
 
@@ -209,6 +215,7 @@ private:
     std::unique_ptr<SceneObject> backgroundObject;
     Camera* camera = nullptr;
     Controls* controls = nullptr;
+    BehaviourManager behaviour;
     Menu* editorMenu = nullptr;
     Menu messages;  // GLUT_BITMAP_HELVETICA_12
     bool showStatusText = true;
@@ -241,6 +248,7 @@ private:
     Culler culler;
     int renderedObjects = 0;
     int selectedObject = 0;
+    CollisionWorld collisionWorld;
     int missionResult = -1;
     double zozudezeTimeUsed = 0.0;
     double zozudezeTimeLimit = 8.0;

@@ -42,10 +42,12 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
 
     // 6. Forces, creatures and force-box touches move the camera; the player follows it.
     if (levelLoaded && controls->forcesEnabled && !level->allObjects.empty()) {
+        behaviour.ApplyForces(frameSeconds);
         controls->SyncControlledObject();
     }
 
     // 7. Collision of the player with the level.
+    if (levelLoaded && collisionEnabled) collisionWorld.Step();
 
     // 8. Camera, also while loading.
     camera->Look();

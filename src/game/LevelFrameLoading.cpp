@@ -48,6 +48,13 @@ void GameMenu::StartLevel(int lightSetting) {
     briefingActive = !editorMode;
     // The editor (its status text and pop-up menus) switches collision off for placing.
     collisionEnabled = !editorMode;
+    behaviour.SetCamera(camera);
+    if (!level->playerObjects.empty()) {
+        behaviour.SetPlayer(level->playerObjects.front());
+        behaviour.SetForceObjects(level->worldForceObjects);
+        behaviour.SetCreatures(level->otherForceObjects);
+        behaviour.SetMissionLogic(&missions.Logic());
+    }
     if (!editorMode) {
         if (const MissionRecord* mission = CurrentMissionRecord()) {
             missions.Logic().SetObjectives(mission->objectives);
@@ -56,6 +63,7 @@ void GameMenu::StartLevel(int lightSetting) {
         zozudezeTimeLimit = 8.0;
         hurryShown = false;
     }
+    if (collisionEnabled) collisionWorld.Build(*level, camera);
     culler.Bind(level.get());
     controls->SetCuller(&culler);
     lightSet = std::make_unique<Lights>();

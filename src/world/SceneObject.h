@@ -77,4 +77,7 @@ public:
     // the creatures).
     float throttle = 0.0f;
     int moveState = 0;
+    // Collision: where an animated object stood after the last collision step, the place it is
+    // put back to when it runs into something.
+    Vector3 lastFreePosition;
 };
