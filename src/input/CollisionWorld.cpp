@@ -278,7 +278,7 @@ void CollisionWorld::PushOut(CollisionModel3D& model) {
     const Vector3 v3(touched[6], touched[7], touched[8]);
     Vector3 normal = Cross(v1 - v2, v3 - v2);
     normal.Normalize();
-    const Vector3 away = normal * -1.0f;
+    const Vector3 opposite = normal * -1.0f;
     // The nearest surface along the normal, whichever side of the triangle the mosquito is on.
     // Nearest hits throughout: with the first hit found, a second surface within reach (the
     // far face of a thin wall) could be taken and the mosquito put inside the wall.
@@ -287,21 +287,51 @@ void CollisionWorld::PushOut(CollisionModel3D& model) {
     if (model.rayCollision(AsArray(p).data(), AsArray(normal).data(), true, 0.0f, r)) {
         model.getCollisionPoint(hit, false);
         pushed = Vector3(hit[0], hit[1], hit[2]) - normal * r;
-    } else if (model.rayCollision(AsArray(p).data(), AsArray(away).data(), true, 0.0f, r)) {
+    } else if (model.rayCollision(AsArray(p).data(), AsArray(opposite).data(), true, 0.0f, r)) {
         model.getCollisionPoint(hit, false);
         pushed = Vector3(hit[0], hit[1], hit[2]) + normal * r;
     } else {
-        pushed = p + normal * r;
+        // Touching an edge or a corner from beside the triangle: away from the touched point.
+        // Along the normal, whose sign follows only the triangle's winding, the mosquito could
+        // be pushed into whatever lies on that side (a floor under the edge of a step).
+        float contact[3];
+        model.getCollisionPoint(contact, false);
+        const Vector3 touchedAt(contact[0], contact[1], contact[2]);
+        Vector3 away = p - touchedAt;
+        if (away.Length() > 0.0f) {
+            away.Normalize();
+            pushed = touchedAt + away * r;
+        } else {
+            pushed = p + normal * r;
+        }
     }
     MovePlayer(pushed);
-    // Tunnel check: nothing of this model may lie between the previous position and here.
-    Vector3 travel = pushed - q;
-    const float length = travel.Length();
+    TunnelCheck(q, model);
+}
+
+void CollisionWorld::TunnelCheck(Vector3 from, CollisionModel3D& pushedBy) {
+    // Against every model, not only the one pushed out of: a push out of the floor at the
+    // foot of a door must not carry the mosquito through the door leaf beside it.
+    const Vector3 to = player->position;
+    Vector3 travel = to - from;
+    const float reach = travel.Length() + playerRadius;
     travel.Normalize();
-    if (model.rayCollision(AsArray(q).data(), AsArray(travel).data(), true, 0.0f, length + r)) {
+    float nearest = reach;
+    bool blocked = false;
+    float hit[3];
+    auto test = [&](CollisionModel3D& model) {
+        if (!model.rayCollision(AsArray(from).data(), AsArray(travel).data(), true, 0.0f, nearest)) return;
         model.getCollisionPoint(hit, false);
-        MovePlayer(Vector3(hit[0], hit[1], hit[2]) - travel * r);
+        nearest = (Vector3(hit[0], hit[1], hit[2]) - from).Length();
+        blocked = true;
+    };
+    test(pushedBy);
+    for (const Model& model : staticModels) {
+        if (model.get() != &pushedBy) test(*model);
     }
+    // Never behind `from`: the way back could cross a surface behind it (the floor, when the
+    // way led upwards), while every point on the way forward is known to be free.
+    if (blocked) MovePlayer(from + travel * std::max(0.0f, nearest - playerRadius));
 }
 
 void CollisionWorld::MovePlayer(Vector3 position) {

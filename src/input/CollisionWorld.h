@@ -72,6 +72,9 @@ private:
     // The mosquito touched `model`'s triangle: out along its normal, then back before any
     // geometry between the previous position and the new one.
     void PushOut(CollisionModel3D& model);
+    // Puts the mosquito back one radius before the nearest surface, of `pushedBy` or of any
+    // static model, on the straight way from `from` to where it stands (at most back to `from`).
+    void TunnelCheck(Vector3 from, CollisionModel3D& pushedBy);
     void MovePlayer(Vector3 position);
     // The object's placement into its matrixBuffer, which is returned.
     const float* Placement(SceneObject& object);
