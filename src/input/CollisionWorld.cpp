@@ -191,15 +191,22 @@ void CollisionWorld::Step() {
 }
 
 void CollisionWorld::CollideAnimatedWithStatic() {
+    // Each object's sphere is placed once, and again only when the object is put back.
+    std::vector<Vector3>& centres = sphereCentres;
+    centres.resize(animatedObjects.size());
+    auto place = [&](std::size_t j) {
+        const float* placement = Placement(*animatedObjects[j]);
+        boxModels[j]->setTransform(placement);
+        centres[j] = Transformed(placement, boundingSpheres[j].data());
+    };
+    for (std::size_t j = 0; j < animatedObjects.size(); ++j) place(j);
     for (const Model& staticModel : staticModels) {
         for (std::size_t j = 0; j < animatedObjects.size(); ++j) {
-            SceneObject& object = *animatedObjects[j];
-            const float* placement = Placement(object);
-            boxModels[j]->setTransform(placement);
-            const Vector3 centre = Transformed(placement, boundingSpheres[j].data());
-            if (staticModel->sphereCollision(AsArray(centre).data(), sphereScale * boundingSpheres[j][3])) {
-                PutBack(object, false);
+            if (!staticModel->sphereCollision(AsArray(centres[j]).data(), sphereScale * boundingSpheres[j][3])) {
+                continue;
             }
+            PutBack(*animatedObjects[j], false);
+            place(j);
         }
     }
 }

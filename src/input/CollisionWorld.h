@@ -91,4 +91,5 @@ private:
     std::vector<int> groupOfObject;  // parallel to animatedObjects
     // Per animated object, its bounding sphere in model coordinates: centre and radius.
     std::vector<std::array<float, 4>> boundingSpheres;
+    std::vector<Vector3> sphereCentres;  // Step's scratch: the spheres placed in the world
 };

@@ -11,7 +11,7 @@ namespace {
 constexpr int kBins = 16;
 // Cost of visiting a node, in triangle tests. Above 1 it favours fuller leaves, which keeps
 // the hierarchy small beside the triangles themselves.
-constexpr float kTraversalCost = 2.0f;
+constexpr float kTraversalCost = 5.0f;
 // Below this depth every split halves the triangles, so that no input can make the tree
 // deeper than the query stacks.
 constexpr int kBalancedFromDepth = 32;

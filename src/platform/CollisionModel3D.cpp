@@ -14,15 +14,18 @@ namespace {
 // A walk visits at most one pending sibling per level; pairs of two walks add their depths.
 constexpr int kStackSize = 2 * collision::kMaxDepth + 8;
 constexpr int kMaxLeafCorners = 3 * collision::kMaxLeafTriangles;
+constexpr float kBoxSlack = 1e-5f;
 
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-double BoxDistance2(const CollisionModel3D::Node& node, Vec p) {
-    const double q[3] = {p.x, p.y, p.z};
-    double sum = 0.0;
+// In float: the boxes only steer the walk, and a box a rounding away from touching is entered
+// anyway through the slack the callers add.
+float BoxDistance2(const CollisionModel3D::Node& node, const float p[3]) {
+    float sum = 0.0f;
     for (int k = 0; k < 3; ++k) {
-        if (q[k] < node.min[k]) sum += (node.min[k] - q[k]) * (node.min[k] - q[k]);
-        else if (q[k] > node.max[k]) sum += (q[k] - node.max[k]) * (q[k] - node.max[k]);
+        const float below = node.min[k] - p[k], above = p[k] - node.max[k];
+        const float outside = below > 0.0f ? below : (above > 0.0f ? above : 0.0f);
+        sum += outside * outside;
     }
     return sum;
 }
@@ -39,25 +42,27 @@ double TriangleBoxDistance2(const float* t, Vec p) {
     return sum;
 }
 
-// The ray's entry and exit parameters of a box, clipped to [low, high]; false when it misses.
+// The ray's entry parameter of a box, clipped to [low, high]; false when it misses. Axes along
+// which the ray does not move test the origin against the slab instead.
 struct Ray {
-    double origin[3];
-    double direction[3];
-    double inverse[3];
+    float origin[3];
+    float inverse[3];
+    bool moves[3];
 
-    bool Enters(const CollisionModel3D::Node& node, double low, double high, double& entry) const {
+    bool Enters(const CollisionModel3D::Node& node, float low, float high, float& entry) const {
         for (int k = 0; k < 3; ++k) {
-            if (direction[k] == 0.0) {
+            if (!moves[k]) {
                 if (origin[k] < node.min[k] || origin[k] > node.max[k]) return false;
                 continue;
             }
-            double near = (node.min[k] - origin[k]) * inverse[k];
-            double far = (node.max[k] - origin[k]) * inverse[k];
+            float near = (node.min[k] - origin[k]) * inverse[k];
+            float far = (node.max[k] - origin[k]) * inverse[k];
             if (near > far) std::swap(near, far);
             low = std::max(low, near);
             high = std::min(high, far);
-            if (low > high) return false;
         }
+        // Rounding slack, so that a grazing ray still reaches the exact triangle test.
+        if (low > high + kBoxSlack * (std::fabs(high) + 1.0f)) return false;
         entry = low;
         return true;
     }
@@ -180,6 +185,7 @@ bool CollisionModel3D::sphereCollision(const float centre[3], float radius) {
     double c[3];
     ToModel(centre, c);
     const Vec p{c[0], c[1], c[2]};
+    const float boxCentre[3] = {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2])};
     // The search radius shrinks to the nearest triangle found so far.
     double best2 = double(radius) * double(radius);
     std::int64_t found = -1;
@@ -189,7 +195,7 @@ bool CollisionModel3D::sphereCollision(const float centre[3], float radius) {
     stack[top++] = 0;
     while (top > 0) {
         const Node& node = nodes[stack[--top]];
-        if (BoxDistance2(node, p) > best2) continue;
+        if (BoxDistance2(node, boxCentre) > static_cast<float>(best2) * (1.0f + kBoxSlack) + kBoxSlack) continue;
         if (node.count == 0) {
             stack[top++] = node.offset;
             stack[top++] = node.offset + 1;
@@ -218,27 +224,33 @@ bool CollisionModel3D::rayCollision(const float origin[3], const float direction
                                     float segmentMin, float segmentMax) {
     if (nodes.empty() || !Finite(origin, 3) || !Finite(direction, 3)) return false;
     if (!(segmentMin <= segmentMax)) return false;
+    double o[3], d[3];
+    ToModel(origin, o);
+    RotateToModel(direction, d);
+    if (d[0] == 0.0 && d[1] == 0.0 && d[2] == 0.0) return false;
     Ray ray;
-    ToModel(origin, ray.origin);
-    RotateToModel(direction, ray.direction);
-    if (ray.direction[0] == 0.0 && ray.direction[1] == 0.0 && ray.direction[2] == 0.0) return false;
-    for (int k = 0; k < 3; ++k) ray.inverse[k] = ray.direction[k] != 0.0 ? 1.0 / ray.direction[k] : 0.0;
-    const Vec o{ray.origin[0], ray.origin[1], ray.origin[2]};
-    const Vec d{ray.direction[0], ray.direction[1], ray.direction[2]};
+    for (int k = 0; k < 3; ++k) {
+        ray.origin[k] = static_cast<float>(o[k]);
+        ray.moves[k] = static_cast<float>(d[k]) != 0.0f;
+        ray.inverse[k] = ray.moves[k] ? 1.0f / static_cast<float>(d[k]) : 0.0f;
+    }
+    const Vec rayOrigin{o[0], o[1], o[2]};
+    const Vec rayDirection{d[0], d[1], d[2]};
     const double low = segmentMin;
     double high = segmentMax;
     std::int64_t found = -1;
     std::uint32_t stack[kStackSize];
     int top = 0;
-    double entry = 0.0;
-    if (ray.Enters(nodes[0], low, high, entry)) stack[top++] = 0;
+    float entry = 0.0f;
+    if (ray.Enters(nodes[0], segmentMin, segmentMax, entry)) stack[top++] = 0;
     while (top > 0) {
         const Node& node = nodes[stack[--top]];
         if (node.count == 0) {
             // Nearer child on top, so that a closest search shrinks its segment early.
-            double entryA = 0.0, entryB = 0.0;
-            const bool a = ray.Enters(nodes[node.offset], low, high, entryA);
-            const bool b = ray.Enters(nodes[node.offset + 1], low, high, entryB);
+            float entryA = 0.0f, entryB = 0.0f;
+            const float clipHigh = static_cast<float>(high);
+            const bool a = ray.Enters(nodes[node.offset], segmentMin, clipHigh, entryA);
+            const bool b = ray.Enters(nodes[node.offset + 1], segmentMin, clipHigh, entryB);
             if (a && b) {
                 const bool aFirst = entryA <= entryB;
                 stack[top++] = aFirst ? node.offset + 1 : node.offset;
@@ -253,7 +265,7 @@ bool CollisionModel3D::rayCollision(const float origin[3], const float direction
         for (std::uint32_t i = node.offset; i < node.offset + node.count; ++i) {
             const float* t = &triangles[static_cast<std::size_t>(i) * 9];
             double hit = 0.0;
-            if (collision::RayHitsTriangle(o, d, Corner(t, 0), Corner(t, 1), Corner(t, 2), low, high,
+            if (collision::RayHitsTriangle(rayOrigin, rayDirection, Corner(t, 0), Corner(t, 1), Corner(t, 2), low, high,
                                            hit)) {
                 found = i;
                 high = hit;
@@ -263,7 +275,7 @@ bool CollisionModel3D::rayCollision(const float origin[3], const float direction
         if (found >= 0 && !closest) break;
     }
     if (found < 0) return false;
-    const double point[3] = {o.x + d.x * high, o.y + d.y * high, o.z + d.z * high};
+    const double point[3] = {o[0] + d[0] * high, o[1] + d[1] * high, o[2] + d[2] * high};
     Report(static_cast<std::uint32_t>(found), point, nullptr, nullptr);
     return true;
 }
