@@ -30,14 +30,14 @@ float BoxDistance2(const CollisionModel3D::Node& node, const float p[3]) {
     return sum;
 }
 
-double TriangleBoxDistance2(const float* t, Vec p) {
-    const double q[3] = {p.x, p.y, p.z};
-    double sum = 0.0;
+float TriangleBoxDistance2(const float* t, const float p[3]) {
+    float sum = 0.0f;
     for (int k = 0; k < 3; ++k) {
-        const double low = std::min(t[k], std::min(t[3 + k], t[6 + k]));
-        const double high = std::max(t[k], std::max(t[3 + k], t[6 + k]));
-        if (q[k] < low) sum += (low - q[k]) * (low - q[k]);
-        else if (q[k] > high) sum += (q[k] - high) * (q[k] - high);
+        const float low = std::min(t[k], std::min(t[3 + k], t[6 + k]));
+        const float high = std::max(t[k], std::max(t[3 + k], t[6 + k]));
+        const float below = low - p[k], above = p[k] - high;
+        const float outside = below > 0.0f ? below : (above > 0.0f ? above : 0.0f);
+        sum += outside * outside;
     }
     return sum;
 }
@@ -67,6 +67,30 @@ struct Ray {
         return true;
     }
 };
+
+// A quick float test that lets through every triangle the exact test could hit (and some it
+// will not): barycentric and segment bounds get slack, and nearly parallel or thin triangles
+// always go on to the exact test.
+bool MayHit(const float o[3], const float d[3], const float* t, float low, float high) {
+    const float e1[3] = {t[3] - t[0], t[4] - t[1], t[5] - t[2]};
+    const float e2[3] = {t[6] - t[0], t[7] - t[1], t[8] - t[2]};
+    const float p[3] = {d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2], d[0] * e2[1] - d[1] * e2[0]};
+    const float det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
+    const float scale = (std::fabs(e1[0]) + std::fabs(e1[1]) + std::fabs(e1[2])) *
+                        (std::fabs(p[0]) + std::fabs(p[1]) + std::fabs(p[2]));
+    if (!(std::fabs(det) > 1e-3f * scale)) return true;
+    const float inverse = 1.0f / det;
+    const float tv[3] = {o[0] - t[0], o[1] - t[1], o[2] - t[2]};
+    const float u = (tv[0] * p[0] + tv[1] * p[1] + tv[2] * p[2]) * inverse;
+    constexpr float kSlack = 1e-3f;
+    if (u < -kSlack || u > 1.0f + kSlack) return false;
+    const float q[3] = {tv[1] * e1[2] - tv[2] * e1[1], tv[2] * e1[0] - tv[0] * e1[2], tv[0] * e1[1] - tv[1] * e1[0]};
+    const float v = (d[0] * q[0] + d[1] * q[1] + d[2] * q[2]) * inverse;
+    if (v < -kSlack || u + v > 1.0f + kSlack) return false;
+    const float hit = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) * inverse;
+    const float reach = kSlack * (std::fabs(low) + std::fabs(high) + 1.0f);
+    return hit >= low - reach && hit <= high + reach;
+}
 
 double Volume(const CollisionModel3D::Node& node) {
     return (double(node.max[0]) - node.min[0]) * (double(node.max[1]) - node.min[1]) *
@@ -161,23 +185,15 @@ void CollisionModel3D::RotateToModel(const float world[3], double model[3]) cons
 
 void CollisionModel3D::Report(std::uint32_t triangle, const double point[3], const float* other,
                               const float* otherPlacement) {
+    // Only copies: the world coordinates are worked out when asked for, from the placements
+    // as they were now.
     hasContact = true;
-    const float* own = &triangles[static_cast<std::size_t>(triangle) * 9];
-    std::copy_n(own, 9, triangleModel);
-    ApplyToTriangle(transform, own, triangleWorld);
-    if (other == nullptr) {
-        std::copy_n(triangleModel, 9, otherModel);
-        std::copy_n(triangleWorld, 9, otherWorld);
-    } else {
-        std::copy_n(other, 9, otherModel);
-        ApplyToTriangle(otherPlacement, other, otherWorld);
-    }
-    double world[3];
-    Apply(transform, point, world);
-    for (int k = 0; k < 3; ++k) {
-        pointModel[k] = static_cast<float>(point[k]);
-        pointWorld[k] = static_cast<float>(world[k]);
-    }
+    std::copy_n(&triangles[static_cast<std::size_t>(triangle) * 9], 9, triangleModel);
+    std::copy_n(transform, 16, contactTransform);
+    const bool twoModels = other != nullptr;
+    std::copy_n(twoModels ? other : triangleModel, 9, otherModel);
+    std::copy_n(twoModels ? otherPlacement : transform, 16, otherTransform);
+    for (int k = 0; k < 3; ++k) pointModel[k] = point[k];
 }
 
 bool CollisionModel3D::sphereCollision(const float centre[3], float radius) {
@@ -192,18 +208,29 @@ bool CollisionModel3D::sphereCollision(const float centre[3], float radius) {
     Vec bestPoint;
     std::uint32_t stack[kStackSize];
     int top = 0;
-    stack[top++] = 0;
+    if (BoxDistance2(nodes[0], boxCentre) <= static_cast<float>(best2) * (1.0f + kBoxSlack) + kBoxSlack) {
+        stack[top++] = 0;
+    }
     while (top > 0) {
         const Node& node = nodes[stack[--top]];
-        if (BoxDistance2(node, boxCentre) > static_cast<float>(best2) * (1.0f + kBoxSlack) + kBoxSlack) continue;
+        const float reach = static_cast<float>(best2) * (1.0f + kBoxSlack) + kBoxSlack;
         if (node.count == 0) {
-            stack[top++] = node.offset;
-            stack[top++] = node.offset + 1;
+            // Children are tested here, so that only those within reach are pushed.
+            const float a = BoxDistance2(nodes[node.offset], boxCentre);
+            const float b = BoxDistance2(nodes[node.offset + 1], boxCentre);
+            // The nearer on top: the nearest triangle found early shrinks the reach.
+            const std::uint32_t nearer = a <= b ? node.offset : node.offset + 1;
+            const std::uint32_t farther = a <= b ? node.offset + 1 : node.offset;
+            if (std::max(a, b) <= reach) stack[top++] = farther;
+            if (std::min(a, b) <= reach) stack[top++] = nearer;
             continue;
         }
+        if (BoxDistance2(node, boxCentre) > reach) continue;
         for (std::uint32_t i = node.offset; i < node.offset + node.count; ++i) {
             const float* t = &triangles[static_cast<std::size_t>(i) * 9];
-            if (TriangleBoxDistance2(t, p) > best2) continue;
+            if (TriangleBoxDistance2(t, boxCentre) > static_cast<float>(best2) * (1.0f + kBoxSlack) + kBoxSlack) {
+                continue;
+            }
             const Vec q = collision::ClosestPointOnTriangle(p, Corner(t, 0), Corner(t, 1), Corner(t, 2));
             const Vec d = q - p;
             const double distance2 = collision::Dot(d, d);
@@ -234,6 +261,7 @@ bool CollisionModel3D::rayCollision(const float origin[3], const float direction
         ray.moves[k] = static_cast<float>(d[k]) != 0.0f;
         ray.inverse[k] = ray.moves[k] ? 1.0f / static_cast<float>(d[k]) : 0.0f;
     }
+    const float rayDirectionF[3] = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
     const Vec rayOrigin{o[0], o[1], o[2]};
     const Vec rayDirection{d[0], d[1], d[2]};
     const double low = segmentMin;
@@ -265,6 +293,7 @@ bool CollisionModel3D::rayCollision(const float origin[3], const float direction
         for (std::uint32_t i = node.offset; i < node.offset + node.count; ++i) {
             const float* t = &triangles[static_cast<std::size_t>(i) * 9];
             double hit = 0.0;
+            if (!MayHit(ray.origin, rayDirectionF, t, segmentMin, static_cast<float>(high))) continue;
             if (collision::RayHitsTriangle(rayOrigin, rayDirection, Corner(t, 0), Corner(t, 1), Corner(t, 2), low, high,
                                            hit)) {
                 found = i;
@@ -373,13 +402,20 @@ bool CollisionModel3D::collision(CollisionModel3D* other, int /*accuracyDepth*/,
 bool CollisionModel3D::getCollidingTriangles(float triangle1[9], float triangle2[9],
                                              bool modelCoordinates) {
     if (!hasContact) return false;
-    std::copy_n(modelCoordinates ? triangleModel : triangleWorld, 9, triangle1);
-    std::copy_n(modelCoordinates ? otherModel : otherWorld, 9, triangle2);
+    if (modelCoordinates) {
+        std::copy_n(triangleModel, 9, triangle1);
+        std::copy_n(otherModel, 9, triangle2);
+    } else {
+        ApplyToTriangle(contactTransform, triangleModel, triangle1);
+        ApplyToTriangle(otherTransform, otherModel, triangle2);
+    }
     return true;
 }
 
 bool CollisionModel3D::getCollisionPoint(float point[3], bool modelCoordinates) {
     if (!hasContact) return false;
-    std::copy_n(modelCoordinates ? pointModel : pointWorld, 3, point);
+    double world[3];
+    if (!modelCoordinates) Apply(contactTransform, pointModel, world);
+    for (int k = 0; k < 3; ++k) point[k] = static_cast<float>(modelCoordinates ? pointModel[k] : world[k]);
     return true;
 }

@@ -89,14 +89,13 @@ private:
     std::vector<float> triangles;
     std::vector<Node> nodes;
     float transform[16];
-    // The last contact in both frames, fixed when it was found.
+    // The last contact in model coordinates, with the placements it was found in.
     bool hasContact = false;
     float triangleModel[9] = {};
-    float triangleWorld[9] = {};
     float otherModel[9] = {};
-    float otherWorld[9] = {};
-    float pointModel[3] = {};
-    float pointWorld[3] = {};
+    double pointModel[3] = {};
+    float contactTransform[16] = {};
+    float otherTransform[16] = {};
 };
 
 // The library's factory; the caller deletes the model.
