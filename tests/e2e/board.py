@@ -8,6 +8,7 @@ import math
 import os
 import struct
 import subprocess
+import time
 
 FOCAL = 240 / math.tan(math.radians(22.5))  # pixels per unit at distance 1, both axes
 WIDTH, BOTTOM, TOP = 1.2, 0.05, 0.45
@@ -85,7 +86,6 @@ def measure(shot):
 
 def wait_for_level(game, timeout=60.0):
     """START GAME, the first mission, and its level up behind the briefing."""
-    import time
     game.key("Return")
     time.sleep(0.3)
     game.key("Return")
