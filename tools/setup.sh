@@ -10,6 +10,7 @@ ZUMBREL_PACKAGES=(
   build-essential cmake pkg-config python3
   freeglut3-dev libglew-dev libopenal-dev libalut-dev libfreeimage-dev
   libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev clang
+  libbullet-dev libode-dev  # the collision benchmark's peers; never linked into the game
   xvfb xauth xdotool imagemagick sox desktop-file-utils appstream
 )
 

@@ -127,8 +127,8 @@ void GameMenu::UnloadLevel() {
         controls->SetCuller(nullptr);
     }
     culler.Bind(nullptr);
-    behaviourManager.SetPlayer(nullptr);
-    behaviourManager.SetCreatures({});
+    behaviourManager.Release();
+    collisionWorld.Clear();
     // Objects the editor took out of the level go with it.
     EndEditorSession();
     deleteRequested = false;
@@ -149,6 +149,17 @@ void GameMenu::UnloadLevel() {
     if (screenEffects == levelEffects.get()) screenEffects = nullptr;
     levelEffects.reset();
     screenFlash = ScreenFlashRequest{};
+}
+
+void GameMenu::SetCollisionEnabled(bool on) {
+    if (on == collisionEnabled) return;
+    collisionEnabled = on;
+    if (!levelLoaded) return;
+    if (on) {
+        collisionWorld.Build(*level, camera);
+    } else {
+        collisionWorld.Clear();
+    }
 }
 
 const MissionRecord* GameMenu::CurrentMissionRecord() const {

@@ -17,6 +17,7 @@
 #include "editor/EditorSession.h"
 #include "game/Menu.h"
 #include "input/BehaviourManager.h"
+#include "input/CollisionWorld.h"
 #include "render/Culler.h"
 #include "render/ScreenEffects.h"
 #include "render/ScreenFlash.h"
@@ -89,7 +90,8 @@ public:
     bool Transparency() const { return transparency; }
     void SetTransparency(bool on) { transparency = on; }
     bool CollisionEnabled() const { return collisionEnabled; }
-    void SetCollisionEnabled(bool on) { collisionEnabled = on; }
+    // In a running level switching on builds the collision models and switching off drops them.
+    void SetCollisionEnabled(bool on);
     // Queued mission messages are drawn, and option changes reported, only while set.
     bool ShowStatusText() const { return showStatusText; }
     void SetShowStatusText(bool on) { showStatusText = on; }
@@ -199,17 +201,22 @@ public:
     bool HurryShown() const { return hurryShown; }
     // Bound to the level from level start to unload.
     const Culler& LevelCuller() const { return culler; }
-    // Hands the behaviour manager the camera, the player and the level's creatures (its force
-    // objects without ISWORLD) again; the editor calls it after every change of the force
-    // objects, so that no creature pointer outlives its object.
+    // Hands the behaviour manager the camera, the player, the level's force fields (its force
+    // objects with ISWORLD), its creatures (those without) and the mission logic again; the
+    // editor calls it after every change of the force objects, so that no pointer outlives its
+    // object.
     void HandOverForceObjects();
-    const BehaviourManager& Behaviour() const { return behaviourManager; }
     // The running level's lights; null outside a running level.
     const Lights* LightSet() const { return lightSet.get(); }
     // The running level's status jingles: sound 0 "victory", sound 1 "die". Made at level
     // start, freed by UnloadLevel; null outside a running level. While one plays, the
     // player's looping sound is paused and the jingle keeps pitch 1.0.
     SoundEmitter* StatusSounds() const { return statusSounds.get(); }
+    // Force fields (and creatures) of the level, and its collision models; both hold what the
+    // level start handed them until the level is unloaded.
+    BehaviourManager& Behaviour() { return behaviourManager; }
+    const BehaviourManager& Behaviour() const { return behaviourManager; }
+    CollisionWorld& Collision() { return collisionWorld; }
 
     static constexpr const char* kDefaultLevelFile = "Data/Level/newmap.txt";
 
@@ -342,6 +349,7 @@ private:
     BehaviourManager behaviourManager;
     int renderedObjects = 0;
     int selectedObject = 0;
+    CollisionWorld collisionWorld;
     int missionResult = -1;
     double zozudezeTimeUsed = 0.0;
     double zozudezeTimeLimit = 8.0;

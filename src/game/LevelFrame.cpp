@@ -8,9 +8,8 @@
 
 #include "input/Camera.h"
 #include "input/Controls.h"
-#include "input/ForceBox.h"
-#include "render/GL.h"
 #include "world/ForceObject.h"
+#include "render/GL.h"
 
 namespace {
 constexpr int kMessageLifetimeMs = 3000;
@@ -54,6 +53,7 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
     // 6. Forces, creatures and force-box touches move the camera; the player follows it.
     if (levelLoaded && controls->forcesEnabled && !level->allObjects.empty()) {
         behaviourManager.SetSlowMotion(controls->WorldTimeFactor() != 1.0f);
+        behaviourManager.ApplyForces(frameSeconds);
         behaviourManager.UpdateCreatures();
         behaviourManager.NoticePlayer();
         TouchForceBoxes();
@@ -61,6 +61,7 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
     }
 
     // 7. Collision of the player with the level.
+    if (levelLoaded && collisionEnabled) collisionWorld.Step();
 
     // 8. Camera, also while loading.
     camera->Look();
@@ -152,7 +153,11 @@ void GameMenu::DrawLevelScene() {
     culler.Cull(editorMode ? 1 : cullingMethod, view);
 
     // 11. Effect list of the objects between camera and player, and reflective objects.
-    if (levelEffects->SeeThroughSwitch()) CollectEffectObjects();
+    if (levelEffects->SeeThroughSwitch()) {
+        collisionWorld.MarkViewBlockers(camera->GetEyePosition(), camera->GetView(),
+                                        controls->CamDistance());
+        CollectEffectObjects();
+    }
 
     // 12. Transparent and effect lists back to front.
     culler.SortVisible();
@@ -223,7 +228,7 @@ void GameMenu::TouchForceBoxes() {
     MissionLogic& logic = missions.Logic();
     bool nearPlug = false;
     for (ForceObject* object : level->forceObjects) {
-        if (!StrictlyInsideForceBox(*object, at)) continue;
+        if (!object->BoxContains(at)) continue;
         logic.OnTouch(*object);
         if (object->creatureKind == AntiZozudeze) nearPlug = true;
     }

@@ -71,6 +71,7 @@ void GameMenu::StartLevel(int lightSetting) {
         zozudezeTimeLimit = 8.0;
         hurryShown = false;
     }
+    if (collisionEnabled) collisionWorld.Build(*level, camera);
     culler.Bind(level.get());
     controls->SetCuller(&culler);
     lightSet = std::make_unique<Lights>();
@@ -89,5 +90,7 @@ void GameMenu::StartLevel(int lightSetting) {
 void GameMenu::HandOverForceObjects() {
     behaviourManager.SetCamera(camera);
     behaviourManager.SetPlayer(level->playerObjects.empty() ? nullptr : level->playerObjects.front());
+    behaviourManager.SetForceObjects(level->worldForceObjects);
     behaviourManager.SetCreatures(level->otherForceObjects);
+    behaviourManager.SetMissionLogic(&missions.Logic());
 }

@@ -1,22 +1,26 @@
-// What the level's creatures do about the mosquito: humans and birds notice it, turn on the
-// spot towards it and chase it, and in ZozudezeTime a creature whose force box (its bite zone)
-// the mosquito has entered freezes so that it can be bitten.
+// What acts on the level beside the player's own controls: the force fields of the world force
+// objects (an insect lamp pulls the mosquito in, a fan blows it along), and the creatures, the
+// force objects without ISWORLD: humans and birds notice the mosquito, turn on the spot towards
+// it and chase it, and in ZozudezeTime a creature whose force box (its bite zone) the mosquito
+// has entered freezes so that it can be bitten.
 //
-// Plain C++. The decisions only set an object's spin, path and animation; the objects carry
-// them out in their own draws. The camera, the player and the creatures are borrowed: the level
-// start hands them over, and they must be handed over again (or emptied) whenever the level's
-// force objects change and before the level goes. One instance, owned by the game state
-// machine; its random generator starts from the seed 100, so every run picks the same
-// creature sounds.
+// Plain C++. The creature decisions only set an object's spin, path and animation; the objects
+// carry them out in their own draws. The camera, the player, the two force-object lists and the
+// mission logic are borrowed: the level start hands them over, and they must be handed over
+// again whenever the level's force objects change, or Release called, before the level that
+// owns them goes. One instance, owned by the game state machine; its random generator starts
+// from the seed 100, so every run picks the same creature sounds.
 #pragma once
 
 #include <random>
 #include <vector>
 
+#include "render/Vector3.h"
 #include "world/SceneObject.h"
 
 class Camera;
 class ForceObject;
+class MissionLogic;
 
 class BehaviourManager {
 public:
@@ -24,11 +28,24 @@ public:
     void SetCamera(Camera* levelCamera) { camera = levelCamera; }
     // The player object, whose `moveState` tells walking (1) from flying (4); or null.
     void SetPlayer(SceneObject* levelPlayer) { player = levelPlayer; }
-    // The level's force objects without ISWORLD, in level order.
-    void SetCreatures(const std::vector<ForceObject*>& levelCreatures) { creatures = levelCreatures; }
-    const std::vector<ForceObject*>& Creatures() const { return creatures; }
+    // The level's force objects with ISWORLD: the force fields.
+    void SetForceObjects(const std::vector<ForceObject*>& worldForceObjects) {
+        forceObjects = worldForceObjects;
+    }
+    // The level's force objects without ISWORLD, in level order: the creatures.
+    void SetCreatures(const std::vector<ForceObject*>& otherForceObjects) {
+        creatures = otherForceObjects;
+    }
+    void SetMissionLogic(MissionLogic* logic) { missionLogic = logic; }
+    // Forgets everything borrowed from the level.
+    void Release();
     // The world runs slowed (ZozudezeTime or pause); the game frame sets it every frame.
     void SetSlowMotion(bool on) { slowMotion = on; }
+
+    // Moves the camera by the force of every force object whose box strictly contains it, each
+    // computed from the camera position at the start, in list order. A step of 0.1 seconds or
+    // more (a stall, loading) applies no force.
+    void ApplyForces(double seconds);
 
     // For each creature in list order, with the tuning of its kind: within its engage range it
     // turns until it faces the mosquito, then runs (human, at its own height) or flies (bird)
@@ -42,6 +59,11 @@ public:
     // creature of UpdateCreatures left. Nothing without a player.
     void NoticePlayer();
 
+    const SceneObject* Player() const { return player; }
+    const std::vector<ForceObject*>& ForceObjects() const { return forceObjects; }
+    const std::vector<ForceObject*>& Creatures() const { return creatures; }
+    const MissionLogic* Logic() const { return missionLogic; }
+
 private:
     void UseTuningOf(CreatureKind kind);
     void Engage(ForceObject& creature, const Vector3& toMosquito, const Vector3& mosquito);
@@ -51,7 +73,9 @@ private:
 
     Camera* camera = nullptr;
     SceneObject* player = nullptr;
+    std::vector<ForceObject*> forceObjects;
     std::vector<ForceObject*> creatures;
+    MissionLogic* missionLogic = nullptr;
     bool slowMotion = false;
     float viewAngle = 160.0f;        // degrees, width of the field of view
     float facingTolerance = 10.0f;   // degrees within which a creature faces the mosquito
@@ -65,3 +89,11 @@ private:
     float engageRange = 15.0f;       // distance within which a creature engages
     std::minstd_rand random{100};
 };
+
+// The displacement that force object `force` gives a camera standing at `from` during `seconds`,
+// whether or not `from` is in its box. Type 2 pushes along its direction at its strength in
+// units per second. Type 1 pulls towards its position with strength / (distance / radius)^2
+// units per second (at most 9.5 when that reaches 10), landing on the centre instead of passing
+// it; a negative strength pushes away without that limit; at the centre itself nothing moves.
+// Other types give zero.
+Vector3 ForceDisplacement(const ForceObject& force, Vector3 from, double seconds);

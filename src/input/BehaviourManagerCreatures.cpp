@@ -2,7 +2,6 @@
 #include "input/BehaviourManager.h"
 
 #include "input/Camera.h"
-#include "input/ForceBox.h"
 #include "world/ForceObject.h"
 
 namespace {
@@ -81,7 +80,7 @@ void BehaviourManager::UpdateCreatures() {
             else CalmDown(*creature);
         }
         if (slowMotion) {
-            if (StrictlyInsideForceBox(*creature, mosquito) && !creature->turningToPlayer &&
+            if (creature->BoxContains(mosquito) && !creature->turningToPlayer &&
                 !Frozen(*creature))
                 Freeze(*creature);
         } else if (Frozen(*creature)) {

@@ -16,4 +16,12 @@ public:
     Vector3 boxMin;
     float gravityRadius = 0.0f;
     int pushForce = 0;  // force type
+
+    // Strictly inside the force box on all three axes; a box whose lower corner is above its
+    // upper one on some axis contains nothing.
+    bool BoxContains(Vector3 point) const {
+        return point.x > position.x + boxMin.x && point.x < position.x + boxMax.x &&
+               point.y > position.y + boxMin.y && point.y < position.y + boxMax.y &&
+               point.z > position.z + boxMin.z && point.z < position.z + boxMax.z;
+    }
 };

@@ -82,4 +82,7 @@ public:
     int creatureState = 0;
     bool turningToPlayer = false;
     bool alerted = false;
+    // Collision: where an animated object stood after the last collision step, the place it is
+    // put back to when it runs into something.
+    Vector3 lastFreePosition;
 };

@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "assets/SoundEmitter.h"
-#include "input/ForceBox.h"
-#include "support/LevelTestBed.h"
 #include "world/ForceObject.h"
+#include "support/LevelTestBed.h"
 
 namespace {
 
@@ -217,7 +216,7 @@ TEST_F(Creatures, ZozudezeTimeInsideTheBiteZoneFreezesTheHumanAndLeavingItLetsIt
     const Vector3 high = human.position + human.boxMax;
     // A little off the straight line behind it, where the turn would have no side to take.
     const Vector3 behind((low.x + high.x) / 2 + 0.05f, (low.y + high.y) / 2, high.z - 0.02f);
-    ASSERT_TRUE(StrictlyInsideForceBox(human, behind));
+    ASSERT_TRUE(human.BoxContains(behind));
     PutMosquito(behind);
 
     // Outside ZozudezeTime the mosquito there is only noticed.
@@ -256,7 +255,7 @@ TEST_F(Creatures, InZozudezeTimeAHumanThatFacesTheMosquitoIsNotFrozen) {
     const Vector3 low = human.position + human.boxMin;
     const Vector3 high = human.position + human.boxMax;
     const Vector3 inFront((low.x + high.x) / 2, (low.y + high.y) / 2, low.z + 0.02f);
-    ASSERT_TRUE(StrictlyInsideForceBox(human, inFront));
+    ASSERT_TRUE(human.BoxContains(inFront));
     PutMosquito(inFront);
     Key('b');
     Step(kFrame);

@@ -1,7 +1,7 @@
 // The force box as a bite zone and force field: an open box around the object's position.
 #include <gtest/gtest.h>
 
-#include "input/ForceBox.h"
+#include "world/ForceObject.h"
 
 TEST(ForceBox, StrictlyInsideOnEveryAxisAndNothingInAnInvertedBox) {
     ForceObject object;
@@ -21,10 +21,10 @@ TEST(ForceBox, StrictlyInsideOnEveryAxisAndNothingInAnInvertedBox) {
         {{0.0f, 1.0f, -2.0f}, false},    // the offsets are relative to the position
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(StrictlyInsideForceBox(object, c.point), c.inside)
+        EXPECT_EQ(object.BoxContains(c.point), c.inside)
             << c.point.x << ", " << c.point.y << ", " << c.point.z;
     }
     object.boxMin.y = 3.0f;  // lower above upper: contains nothing
-    EXPECT_FALSE(StrictlyInsideForceBox(object, {10.0f, 1.0f, -2.0f}));
-    EXPECT_FALSE(StrictlyInsideForceBox(object, {10.0f, 2.5f, -2.0f}));
+    EXPECT_FALSE(object.BoxContains({10.0f, 1.0f, -2.0f}));
+    EXPECT_FALSE(object.BoxContains({10.0f, 2.5f, -2.0f}));
 }

@@ -409,7 +409,9 @@ Mesh OpeningReveal(Vec3 origin, Vec3 right, Vec3 normal, const Opening& o, doubl
     Vec3 back = normal * -depth;
     auto at = [&](double x, double y) { return origin + right * x + up * y; };
     Mesh mesh;
-    if (o.y0 > 1e-9) AddFlatQuad(mesh, at(o.x0, o.y0), at(o.x1, o.y0), at(o.x1, o.y0) + back, at(o.x0, o.y0) + back, up);
+    // A door's opening gets its floor too: the room's floor ends at the wall's face, and without
+    // this strip a mosquito pressed into the doorway could sink through the gap to the door.
+    AddFlatQuad(mesh, at(o.x0, o.y0), at(o.x1, o.y0), at(o.x1, o.y0) + back, at(o.x0, o.y0) + back, up);
     AddFlatQuad(mesh, at(o.x0, o.y1), at(o.x1, o.y1), at(o.x1, o.y1) + back, at(o.x0, o.y1) + back, -up);
     AddFlatQuad(mesh, at(o.x0, o.y0), at(o.x0, o.y1), at(o.x0, o.y1) + back, at(o.x0, o.y0) + back, right);
     AddFlatQuad(mesh, at(o.x1, o.y0), at(o.x1, o.y1), at(o.x1, o.y1) + back, at(o.x1, o.y0) + back, -right);

@@ -1,0 +1,188 @@
+// Point, ray and triangle tests in double precision.
+#include "platform/CollisionGeometry.h"
+
+#include <cmath>
+
+namespace collision {
+namespace {
+
+Vec ClosestPointOnSegment(Vec p, Vec a, Vec b) {
+    const Vec ab = b - a;
+    const double length2 = Dot(ab, ab);
+    if (!(length2 > 0.0)) return a;
+    double t = Dot(p - a, ab) / length2;
+    t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+    return a + ab * t;
+}
+
+double Distance2(Vec a, Vec b) {
+    const Vec d = a - b;
+    return Dot(d, d);
+}
+
+// Inside or on the border of triangle (a, b, c) with normal n, for a point in its plane.
+bool InsideTriangle(Vec p, Vec a, Vec b, Vec c, Vec n) {
+    return Dot(CrossProduct(b - a, p - a), n) >= 0.0 && Dot(CrossProduct(c - b, p - b), n) >= 0.0 &&
+           Dot(CrossProduct(a - c, p - c), n) >= 0.0;
+}
+
+// Coordinates of a point in the plane with normal n, dropping n's largest axis.
+struct Flat {
+    double u;
+    double v;
+};
+
+int DominantAxis(Vec n) {
+    const double ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+    if (ax >= ay && ax >= az) return 0;
+    return ay >= az ? 1 : 2;
+}
+
+Flat Project(Vec p, int axis) {
+    if (axis == 0) return {p.y, p.z};
+    if (axis == 1) return {p.z, p.x};
+    return {p.x, p.y};
+}
+
+double Orient(Flat a, Flat b, Flat c) { return (b.u - a.u) * (c.v - a.v) - (b.v - a.v) * (c.u - a.u); }
+
+bool OnSegment(Flat a, Flat b, Flat p) {
+    return std::fmin(a.u, b.u) <= p.u && p.u <= std::fmax(a.u, b.u) && std::fmin(a.v, b.v) <= p.v &&
+           p.v <= std::fmax(a.v, b.v);
+}
+
+// Do segments pq and rs of a plane meet? Stores the parameter along pq of a common point.
+bool FlatSegmentsMeet(Flat p, Flat q, Flat r, Flat s, double& along) {
+    const double d1 = Orient(r, s, p), d2 = Orient(r, s, q);
+    const double d3 = Orient(p, q, r), d4 = Orient(p, q, s);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) {
+        along = d1 / (d1 - d2);
+        return true;
+    }
+    const double length2 = (q.u - p.u) * (q.u - p.u) + (q.v - p.v) * (q.v - p.v);
+    auto param = [&](Flat x) {
+        return length2 > 0.0 ? ((x.u - p.u) * (q.u - p.u) + (x.v - p.v) * (q.v - p.v)) / length2 : 0.0;
+    };
+    if (d1 == 0 && OnSegment(r, s, p)) { along = 0.0; return true; }
+    if (d2 == 0 && OnSegment(r, s, q)) { along = 1.0; return true; }
+    if (d3 == 0 && OnSegment(p, q, r)) { along = param(r); return true; }
+    if (d4 == 0 && OnSegment(p, q, s)) { along = param(s); return true; }
+    return false;
+}
+
+bool FlatInside(Flat p, Flat a, Flat b, Flat c) {
+    const double o1 = Orient(a, b, p), o2 = Orient(b, c, p), o3 = Orient(c, a, p);
+    const bool anyNegative = o1 < 0 || o2 < 0 || o3 < 0;
+    const bool anyPositive = o1 > 0 || o2 > 0 || o3 > 0;
+    return !(anyNegative && anyPositive);
+}
+
+// Segment pq lying in the plane of triangle t (normal n, not zero) against that triangle.
+bool CoplanarSegmentHitsTriangle(Vec p, Vec q, const Vec t[3], Vec n, Vec& point) {
+    const int axis = DominantAxis(n);
+    const Flat fp = Project(p, axis), fq = Project(q, axis);
+    const Flat ft[3] = {Project(t[0], axis), Project(t[1], axis), Project(t[2], axis)};
+    if (FlatInside(fp, ft[0], ft[1], ft[2])) { point = p; return true; }
+    for (int e = 0; e < 3; ++e) {
+        double along = 0.0;
+        if (FlatSegmentsMeet(fp, fq, ft[e], ft[(e + 1) % 3], along)) {
+            point = p + (q - p) * along;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Segment pq against triangle t with normal n (not zero).
+bool SegmentHitsTriangle(Vec p, Vec q, const Vec t[3], Vec n, Vec& point) {
+    const double dp = Dot(n, p - t[0]);
+    const double dq = Dot(n, q - t[0]);
+    if ((dp > 0.0 && dq > 0.0) || (dp < 0.0 && dq < 0.0)) return false;
+    if (dp == 0.0 && dq == 0.0) return CoplanarSegmentHitsTriangle(p, q, t, n, point);
+    const Vec x = p + (q - p) * (dp / (dp - dq));
+    if (!InsideTriangle(x, t[0], t[1], t[2], n)) return false;
+    point = x;
+    return true;
+}
+
+bool Degenerate(Vec n) { return !(Dot(n, n) > 0.0); }
+
+}  // namespace
+
+Vec ClosestPointOnTriangle(Vec p, Vec a, Vec b, Vec c) {
+    const Vec ab = b - a, ac = c - a;
+    if (Degenerate(CrossProduct(ab, ac))) {
+        // A segment or a point: the nearest of its three edges.
+        Vec best = ClosestPointOnSegment(p, a, b);
+        const Vec second = ClosestPointOnSegment(p, b, c);
+        if (Distance2(p, second) < Distance2(p, best)) best = second;
+        const Vec third = ClosestPointOnSegment(p, c, a);
+        if (Distance2(p, third) < Distance2(p, best)) best = third;
+        return best;
+    }
+    // Voronoi regions of the vertices, then of the edges, then the face.
+    const Vec ap = p - a;
+    const double d1 = Dot(ab, ap), d2 = Dot(ac, ap);
+    if (d1 <= 0.0 && d2 <= 0.0) return a;
+    const Vec bp = p - b;
+    const double d3 = Dot(ab, bp), d4 = Dot(ac, bp);
+    if (d3 >= 0.0 && d4 <= d3) return b;
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0.0 && d1 >= 0.0 && d3 <= 0.0) return a + ab * (d1 / (d1 - d3));
+    const Vec cp = p - c;
+    const double d5 = Dot(ab, cp), d6 = Dot(ac, cp);
+    if (d6 >= 0.0 && d5 <= d6) return c;
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0.0 && d2 >= 0.0 && d6 <= 0.0) return a + ac * (d2 / (d2 - d6));
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0.0 && (d4 - d3) >= 0.0 && (d5 - d6) >= 0.0) {
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    }
+    const double scale = 1.0 / (va + vb + vc);
+    return a + ab * (vb * scale) + ac * (vc * scale);
+}
+
+bool RayHitsTriangle(Vec origin, Vec direction, Vec a, Vec b, Vec c, double tMin, double tMax,
+                     double& t) {
+    const Vec e1 = b - a, e2 = c - a;
+    const Vec pv = CrossProduct(direction, e2);
+    const double det = Dot(e1, pv);
+    if (det == 0.0 || !std::isfinite(det)) return false;
+    const double inverse = 1.0 / det;
+    const Vec tv = origin - a;
+    const double u = Dot(tv, pv) * inverse;
+    if (u < 0.0 || u > 1.0) return false;
+    const Vec qv = CrossProduct(tv, e1);
+    const double v = Dot(direction, qv) * inverse;
+    if (v < 0.0 || u + v > 1.0) return false;
+    const double hit = Dot(e2, qv) * inverse;
+    if (hit < tMin || hit > tMax) return false;
+    t = hit;
+    return true;
+}
+
+bool TrianglesIntersect(const Vec a[3], const Vec b[3], Vec& point) {
+    const Vec na = CrossProduct(a[1] - a[0], a[2] - a[0]);
+    const Vec nb = CrossProduct(b[1] - b[0], b[2] - b[0]);
+    const bool flatA = Degenerate(na), flatB = Degenerate(nb);
+    if (flatA && flatB) return false;  // two segments or points meet only by accident
+    // Any common point of two triangles lies on an edge of one of them (in the coplanar case
+    // too, unless one contains the other, which the vertex tests below catch).
+    if (!flatB) {
+        const double d0 = Dot(nb, a[0] - b[0]), d1 = Dot(nb, a[1] - b[0]), d2 = Dot(nb, a[2] - b[0]);
+        if ((d0 > 0 && d1 > 0 && d2 > 0) || (d0 < 0 && d1 < 0 && d2 < 0)) return false;
+        for (int e = 0; e < 3; ++e) {
+            if (SegmentHitsTriangle(a[e], a[(e + 1) % 3], b, nb, point)) return true;
+        }
+    }
+    if (!flatA) {
+        const double d0 = Dot(na, b[0] - a[0]), d1 = Dot(na, b[1] - a[0]), d2 = Dot(na, b[2] - a[0]);
+        if ((d0 > 0 && d1 > 0 && d2 > 0) || (d0 < 0 && d1 < 0 && d2 < 0)) return false;
+        for (int e = 0; e < 3; ++e) {
+            if (SegmentHitsTriangle(b[e], b[(e + 1) % 3], a, na, point)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace collision

@@ -1,0 +1,45 @@
+"""The insect lamp in the real game. The lamp hangs at (1.5, 1, 0) and the mosquito starts at
+the origin, inside the lamp's force box, and touches no key. Walking, it sinks faster than the
+lamp lifts it, so the lamp drags it across the floor to below itself; hovering, it is pulled up
+until it rests against the lamp. Its movement is measured on the screen by the green board ahead
+of it (see board.py)."""
+
+import sys
+import time
+
+import board
+import harness
+
+
+def prepare(directory):
+    board.install(directory, [("Creatures/mosquito.md2", "0,1,0"),
+                              ("Rooms/livingroom_floor.md2", "0,0,0"),
+                              ("Objects/zapper.md2", "1.5,1,0"),
+                              ("Test/board.md2", "0,0,-3")])
+
+
+def test(game):
+    game.wait_for_output("Ready for OpenGL 2.0")
+    game.wait_for_window()
+    time.sleep(1.0)
+    board.wait_for_level(game)
+    game.key("Return")  # close the briefing: walking
+    time.sleep(2.0)
+    _, height, x = board.measure(game.screenshot("walking"))
+    assert abs(height - board.RADIUS) < 0.02, f"walking at height {height:.3f}"
+    assert abs(x - 1.5) < 0.1, f"dragged only to x = {x:.3f}, not below the lamp"
+
+    game.key("space")  # hovering: nothing but the lamp moves it now
+    time.sleep(3.0)
+    _, height, x = board.measure(game.screenshot("hovering"))
+    # Drawn up towards the lamp, and held off it by the lamp's own shape.
+    assert height > 0.5, f"only up to {height:.3f} towards the lamp at height 1"
+    assert height < 1.0 - board.RADIUS + 0.02, f"at height {height:.3f}: inside the lamp"
+    assert abs(x - 1.5) < 0.1, f"pulled aside to x = {x:.3f}"
+
+    game.key("Escape")
+    assert game.wait_for_exit() == 0
+
+
+if __name__ == "__main__":
+    sys.exit(harness.run(test, sys.argv[1], sys.argv[2], prepare=prepare))
