@@ -52,8 +52,10 @@ def install(directory, blocks):
 
 
 def is_board(p):
+    # The board is pure green, also when an overlay darkens it; the grass of the ground plane
+    # is a yellower green.
     r, g, b = p
-    return g > 60 and g > r + 40 and g > b + 40
+    return g > 60 and g > 2 * r + 20 and g > 2 * b + 20
 
 
 def edges(shot):

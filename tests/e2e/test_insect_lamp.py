@@ -30,7 +30,9 @@ def test(game):
     assert abs(x - 1.5) < 0.1, f"dragged only to x = {x:.3f}, not below the lamp"
 
     game.key("space")  # hovering: nothing but the lamp moves it now
-    time.sleep(3.0)
+    # Resting against the lamp costs blood as any collision with a world force object does, so
+    # look before the mosquito has been against it for long.
+    time.sleep(1.5)
     _, height, x = board.measure(game.screenshot("hovering"))
     # Drawn up towards the lamp, and held off it by the lamp's own shape.
     assert height > 0.5, f"only up to {height:.3f} towards the lamp at height 1"

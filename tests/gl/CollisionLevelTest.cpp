@@ -89,7 +89,9 @@ TEST_F(CollisionLevel, TheLampPullsAHoveringMosquitoIn) {
     // Drawn in until it rests against the lamp itself, a collision object like any world one.
     EXPECT_LT(Distance(Player().position, kLampPosition), 0.6f);
     EXPECT_GT(Distance(Player().position, kLampPosition), 0.1f);
-    EXPECT_TRUE(Player().collided);
+    // The touch is reported: the mission logic charges it as a collision with a world force
+    // object (and clears the flags it read).
+    EXPECT_LT(Player().blood, 30.0f);
 }
 
 TEST_F(CollisionLevel, NoForceActsInTheFreeCamera) {

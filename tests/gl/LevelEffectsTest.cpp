@@ -80,9 +80,39 @@ TEST_F(LevelEffects, MotionBlurFollowsZozudezeTimeAndItsForcedEnd) {
     EXPECT_FALSE(controls.timeScaled);
 }
 
+TEST_F(LevelEffects, TheCollisionWorldMarksWhatStandsBetweenTheEyeAndTheMosquito) {
+    Play();
+    game.SetCullingMethod(-1);
+    SceneObject* chair = Object(2);
+    const Vector3 eye = camera.GetEyePosition();
+    const Vector3 mosquito = Object(0)->position;
+    const auto placeChair = [&](const Vector3& where) {
+        chair->position = where;
+        // The collision models are placed when they are built.
+        game.SetCollisionEnabled(false);
+        game.SetCollisionEnabled(true);
+        Step();
+    };
+    // Halfway along the view, lowered step by step until some part of it crosses the line of
+    // sight.
+    const Vector3 halfway = (eye + mosquito) * 0.5f;
+    bool marked = false;
+    for (int step = 0; step <= 30 && !marked; ++step) {
+        placeChair(Vector3(halfway.x, halfway.y - 0.05f * static_cast<float>(step), halfway.z));
+        marked = chair->viewBlocking;
+    }
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(game.Level().effectList, std::vector<SceneObject*>{chair});
+    placeChair(Vector3(halfway.x + 30.0f, 0.0f, halfway.z));
+    EXPECT_FALSE(chair->viewBlocking);
+    EXPECT_TRUE(game.Level().effectList.empty());
+}
+
 TEST_F(LevelEffects, ViewBlockersJoinTheEffectListAndTheFloorIsMirrored) {
     Play();
     game.SetCullingMethod(-1);
+    // The marks are set by hand here: without collision models nothing marks them again.
+    game.SetCollisionEnabled(false);
     SceneObject* chair = Object(2);
     SceneObject* player = Object(0);
     chair->viewBlocking = true;
