@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
+#include <map>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -103,7 +105,21 @@ struct FrameSplit {
     double frameMs = 0.0;
     double gameMs = 0.0;
     double glMs = 0.0;
+    double finishMs = 0.0;  // waiting in glFinish, part of glMs
 };
+
+// Milliseconds inside the named calls since `before` (a copy of the call totals).
+double CallMs(const std::map<std::string, std::int64_t>& before,
+              std::initializer_list<const char*> names) {
+    double ns = 0.0;
+    for (const char* name : names) {
+        const auto now = gltiming::CallTotals().find(name);
+        if (now == gltiming::CallTotals().end()) continue;
+        const auto then = before.find(name);
+        ns += static_cast<double>(now->second - (then != before.end() ? then->second : 0));
+    }
+    return ns / 1e6;
+}
 
 // The game as the program runs it: camera, controls, text drawer and state machine, in a
 // scratch copy of the built Data/ tree whose default level is the reference level.
@@ -147,7 +163,8 @@ public:
                                  calls * overhead.insideNs) / 1e6;
         FrameSplit split;
         split.frameMs = static_cast<double>(end - start) / 1e6;
-        split.glMs = insideMs + static_cast<double>(end - finishStart) / 1e6;
+        split.finishMs = static_cast<double>(end - finishStart) / 1e6;
+        split.glMs = insideMs + split.finishMs;
         split.gameMs = split.frameMs - split.glMs - calls * overhead.outsideNs / 1e6;
         return split;
     }
@@ -157,13 +174,21 @@ public:
     void Load(benchmark::State* state) {
         game.SetState(0);
         game.SetState(6);
-        const double loadingScreenMs = Frame().frameMs;
+        const auto callsBefore = gltiming::CallTotals();
+        FrameSplit sum = Frame();
+        const double loadingScreenMs = sum.frameMs;
         double slowestCached = 0.0, slowestNew = 0.0, cachedSum = 0.0;
-        int cached = 0, fresh = 0;
+        int cached = 0, fresh = 0, frames = 1;
         while (!game.LevelLoaded()) {
             const std::size_t models = game.Level().models.size();
             const std::size_t textures = game.Level().textures.size();
-            const double ms = Frame().frameMs;
+            const FrameSplit split = Frame();
+            sum.frameMs += split.frameMs;
+            sum.gameMs += split.gameMs;
+            sum.glMs += split.glMs;
+            sum.finishMs += split.finishMs;
+            ++frames;
+            const double ms = split.frameMs;
             if (game.LevelLoaded()) break;
             const bool loadedSomething =
                 game.Level().models.size() != models || game.Level().textures.size() != textures;
@@ -183,6 +208,25 @@ public:
             state->counters["mean_cached_frame_ms"] = cached > 0 ? cachedSum / cached : 0.0;
             state->counters["max_new_model_frame_ms"] = slowestNew;
             state->counters["new_model_frames"] = fresh;
+            // Where the loading phase's time goes: the game's own work (reading and decoding
+            // level, model-info, model and image files), texture uploads, display lists,
+            // buffer objects, and each frame's screen (clear, loading bar, swap, finish).
+            state->counters["frames"] = frames;
+            state->counters["sum_frame_ms"] = sum.frameMs;
+            state->counters["sum_game_ms"] = sum.gameMs;
+            const double textureMs = CallMs(callsBefore, {"glTexImage2D", "glGenTextures",
+                                                          "glTexParameteri", "glTexParameterf",
+                                                          "glPixelStorei"});
+            const double listMs = CallMs(callsBefore, {"glGenLists", "glNewList", "glEndList"});
+            const double bufferMs =
+                CallMs(callsBefore, {"GenBuffers", "BufferData", "BufferSubData"});
+            const double screenMs =
+                CallMs(callsBefore, {"glClear", "glutSwapBuffers"}) + sum.finishMs;
+            state->counters["texture_upload_ms"] = textureMs;
+            state->counters["display_list_ms"] = listMs;
+            state->counters["buffer_object_ms"] = bufferMs;
+            state->counters["screen_ms"] = screenMs;
+            state->counters["other_gl_ms"] = sum.glMs - textureMs - listMs - bufferMs - screenMs;
         }
         // A fixed view over the hall, the player in front of it.
         camera.SetAll(Vector3(0.0f, 3.0f, 2.0f), Vector3(0.0f, -0.3f, -1.0f),

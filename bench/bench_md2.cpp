@@ -3,10 +3,16 @@
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release && cmake --build build-bench --target bench_md2
 //   build-bench/bench/bench_md2            (pairs BM_Md2Load/<file>, BM_AssimpMd2Load/<file>)
+//
+// A load with the log off (BM_Md2LoadNoLog) is the file read (BM_Md2FileRead, the kernel's
+// part) plus the decoding (BM_Md2Decode); BM_Md2DecodedMemcpyFresh is the copy it is held to.
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -149,6 +155,31 @@ void BM_Md2Load(benchmark::State& state, const BenchFile* file) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The same load with the model's log switched off.
+void BM_Md2LoadNoLog(benchmark::State& state, const BenchFile* file) {
+    for (auto _ : state) {
+        MD2Loader model;
+        model.writeLog = false;
+        LoadOurs(*file, model);
+        benchmark::DoNotOptimize(model.Mesh().indices.data());
+    }
+}
+
+// What the kernel charges for the file alone: open, size, read into fresh memory, close, with
+// the plain descriptors the loader uses.
+void BM_Md2FileRead(benchmark::State& state, const BenchFile* file) {
+    for (auto _ : state) {
+        const int descriptor = ::open(file->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat status {};
+        if (descriptor < 0 || ::fstat(descriptor, &status) != 0) std::abort();
+        std::unique_ptr<char[]> bytes(new char[static_cast<std::size_t>(status.st_size)]);
+        if (::read(descriptor, bytes.get(), static_cast<std::size_t>(status.st_size)) != status.st_size)
+            std::abort();
+        ::close(descriptor);
+        benchmark::DoNotOptimize(bytes.get());
+    }
+}
+
 // Assimp reads one key frame per import: every key frame is a full import.
 void BM_AssimpMd2Load(benchmark::State& state, const BenchFile* file) {
     int meshVertices = 0;
@@ -274,6 +305,12 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("BM_Md2Load/" + file.name).c_str(), BM_Md2Load, &file)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_AssimpMd2Load/" + file.name).c_str(), BM_AssimpMd2Load,
+                                     &file)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_Md2LoadNoLog/" + file.name).c_str(), BM_Md2LoadNoLog,
+                                     &file)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_Md2FileRead/" + file.name).c_str(), BM_Md2FileRead,
                                      &file)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_Md2Decode/" + file.name).c_str(), BM_Md2Decode, &file)
