@@ -456,6 +456,8 @@ void BM_GameFrame(benchmark::State& state) {
     bare.Draw(bench->camera, lights, drawn);
     double game_ms = 0.0, gl_ms = 0.0, triangles = 0.0, objects = 0.0, bareTriangles = 0.0;
     Elapsed gameTime, bareTime, stateTime;
+    const std::int64_t& poseUploads = gltiming::CallCounts()["BufferSubData"];
+    const std::int64_t uploadsBefore = poseUploads;
     for (auto _ : state) {
         Timed(bareTime, [&] { bareTriangles += bare.Draw(bench->camera, lights, drawn); });
         bare.objectState = true;
@@ -476,6 +478,9 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["cpu_ms"] = Counter(gameTime.cpu * 1e3, Counter::kAvgIterations);
     state.counters["objects"] = Counter(objects, Counter::kAvgIterations);
     state.counters["tris"] = Counter(triangles, Counter::kAvgIterations);
+    // Two per new pose in path 2 (positions and normals).
+    state.counters["pose_uploads"] =
+        Counter(static_cast<double>(poseUploads - uploadsBefore) / 2, Counter::kAvgIterations);
     state.counters["Mtris_s"] = triangles / gameTime.wall / 1e6;
     // The bare draws lag the game by one frame; their triangle counts are summed on their own.
     state.counters["pct_limit"] =

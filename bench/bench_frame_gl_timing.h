@@ -18,12 +18,24 @@ inline bool enabled = false;
 inline std::int64_t insideNs = 0;  // summed time inside timed calls
 inline std::int64_t calls = 0;
 
-// Time inside each timed call, by the call's name.
+// Time inside each timed call, by the call's name, and how often it was made.
 inline std::map<std::string, std::int64_t>& CallTotals() {
     static std::map<std::string, std::int64_t> totals;
     return totals;
 }
-inline std::int64_t& CallTotal(const char* name) { return CallTotals()[name]; }
+inline std::map<std::string, std::int64_t>& CallCounts() {
+    static std::map<std::string, std::int64_t> counts;
+    return counts;
+}
+inline std::int64_t& CallTotal(const char* name) {
+    CallCounts()[name];
+    return CallTotals()[name];
+}
+inline std::int64_t& CallCount(std::int64_t& total) {
+    for (auto& [name, ns] : CallTotals())
+        if (&ns == &total) return CallCounts()[name];
+    return CallCounts()[""];
+}
 
 inline std::int64_t NowNs() {
     timespec now;
@@ -33,12 +45,14 @@ inline std::int64_t NowNs() {
 
 class CallTimer {
 public:
-    explicit CallTimer(std::int64_t& callTotal) : total(callTotal), start(enabled ? NowNs() : 0) {}
+    CallTimer(std::int64_t& callTotal, std::int64_t& callCount)
+        : total(callTotal), count(callCount), start(enabled ? NowNs() : 0) {}
     ~CallTimer() {
         if (start == 0) return;
         const std::int64_t spent = NowNs() - start;
         insideNs += spent;
         total += spent;
+        ++count;
         ++calls;
     }
     CallTimer(const CallTimer&) = delete;
@@ -46,6 +60,7 @@ public:
 
 private:
     std::int64_t& total;
+    std::int64_t& count;
     std::int64_t start;
 };
 
@@ -61,7 +76,8 @@ struct Overhead {
     extern "C" ret __real_##name params;                          \
     extern "C" ret __wrap_##name params {                         \
         static std::int64_t& total = gltiming::CallTotal(#name);  \
-        gltiming::CallTimer timer(total);                         \
+        static std::int64_t& count = gltiming::CallCount(total);  \
+        gltiming::CallTimer timer(total, count);                  \
         return __real_##name args;                                \
     }
 #define TIMED_GLEW(pointer, params, args)
@@ -77,7 +93,8 @@ namespace gltiming {
     inline decltype(pointer) real_##pointer = nullptr;             \
     inline void Timed_##pointer params {                           \
         static std::int64_t& total = CallTotal(#pointer + 6);      \
-        CallTimer timer(total);                                    \
+        static std::int64_t& count = CallCount(total);             \
+        CallTimer timer(total, count);                             \
         real_##pointer args;                                       \
     }
 #include "bench_frame_gl_calls.h"
@@ -97,7 +114,8 @@ inline void HookGlew() {
 [[gnu::noinline]] inline void Nothing() { asm volatile(""); }
 [[gnu::noinline]] inline void TimedNothing() {
     static std::int64_t& total = CallTotal("nothing");
-    CallTimer timer(total);
+    static std::int64_t& count = CallCount(total);
+    CallTimer timer(total, count);
     Nothing();
 }
 
