@@ -8,9 +8,9 @@
 #include "assets/MD2Normals.h"
 
 namespace {
-// The key frames are kept in mesh order unless that takes more than 1.5 times the memory of the
-// decoded frames (24 bytes per mesh vertex against 16 per MD2 vertex): a model of nothing but
-// seams could otherwise turn a small file into a huge allocation.
+// The key frames are kept in mesh order unless that takes more than three times the memory of
+// the decoded frames (24 bytes per mesh vertex against 16 per MD2 vertex): a model of nothing
+// but seams could otherwise turn a small file into a huge allocation.
 constexpr std::size_t kMaxMeshVerticesPerVertex = 2;
 
 std::uint32_t FloatBits(float value) {
@@ -187,7 +187,9 @@ void MD2Mesh::BuildKeyFrames() {
     keyPositions.clear();
     keyNormals.clear();
     const std::size_t count = sourceVertices.size();
-    if (count > kMaxMeshVerticesPerVertex * static_cast<std::size_t>(file->header.numVertices))
+    // A model of one frame has nothing to mix; its pose is the mesh as built.
+    if (file->header.numFrames < 2 ||
+        count > kMaxMeshVerticesPerVertex * static_cast<std::size_t>(file->header.numVertices))
         return;
     const std::size_t frames = static_cast<std::size_t>(file->header.numFrames);
     keyPositions.resize(frames * count * 3);

@@ -29,7 +29,8 @@ public:
     // and time pose it once; with `upload` a pose the buffers do not hold yet goes into the
     // position and normal buffers, when they exist. The cost is that of streaming two key frames
     // into the pose: the key frames are kept in mesh order (see KeyFrameBytes), except for a
-    // model with more than two mesh vertices per MD2 vertex, which is posed vertex by vertex.
+    // model of one frame or with more than two mesh vertices per MD2 vertex, which is posed
+    // vertex by vertex.
     void SetPose(int frameA, int frameB, double blend, bool upload);
 
     // Buffer objects (GL context needed): texture coordinates, normals, positions, indices.

@@ -167,6 +167,11 @@ TEST(MD2Mesh, PosesEqualTheMixOfEachMeshVertexWithAndWithoutKeyFramesInMeshOrder
     };
     for (const Case& c : {Case{600, 150, true}, Case{30, 700, false}}) {
         MD2Description description = RandomModel(7, c.vertices, c.triangles);
+        {
+            MD2Loader single;  // one frame: nothing to mix, nothing kept
+            LoadInto(single, description);
+            EXPECT_EQ(single.Mesh().KeyFrameBytes(), 0u);
+        }
         std::mt19937 random(11);
         for (const char* name : {"base002", "base003"}) {
             MD2Description::Frame frame = description.frames[0];
