@@ -172,9 +172,9 @@ void BM_Md2FileRead(benchmark::State& state, const BenchFile* file) {
         const int descriptor = ::open(file->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         struct stat status {};
         if (descriptor < 0 || ::fstat(descriptor, &status) != 0) std::abort();
-        std::unique_ptr<char[]> bytes(new char[static_cast<std::size_t>(status.st_size)]);
-        if (::read(descriptor, bytes.get(), static_cast<std::size_t>(status.st_size)) != status.st_size)
-            std::abort();
+        const std::size_t size = static_cast<std::size_t>(status.st_size);
+        std::unique_ptr<char[]> bytes(new char[size]);
+        if (::read(descriptor, bytes.get(), size) != status.st_size) std::abort();
         ::close(descriptor);
         benchmark::DoNotOptimize(bytes.get());
     }

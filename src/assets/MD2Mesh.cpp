@@ -183,6 +183,23 @@ void MD2Mesh::Build(const MD2File& source, bool staticModel) {
     built = true;
 }
 
+namespace {
+// One key frame's positions and normals in mesh order.
+void CopyFrameInMeshOrder(const Vector3* frame, const std::vector<int>& sourceVertices,
+                          float* position, float* normal) {
+    for (std::size_t i = 0; i < sourceVertices.size(); ++i, position += 3, normal += 3) {
+        const Vector3& v = frame[sourceVertices[i]];
+        const Vector3& n = MD2Normal(v.extra);
+        position[0] = v.x;
+        position[1] = v.y;
+        position[2] = v.z;
+        normal[0] = n.x;
+        normal[1] = n.y;
+        normal[2] = n.z;
+    }
+}
+}  // namespace
+
 void MD2Mesh::BuildKeyFrames() {
     keyPositions.clear();
     keyNormals.clear();
@@ -194,20 +211,10 @@ void MD2Mesh::BuildKeyFrames() {
     const std::size_t frames = static_cast<std::size_t>(file->header.numFrames);
     keyPositions.resize(frames * count * 3);
     keyNormals.resize(frames * count * 3);
-    float* position = keyPositions.data();
-    float* normal = keyNormals.data();
     for (std::size_t f = 0; f < frames; ++f) {
-        const Vector3* frame = file->Frame(static_cast<int>(f));
-        for (std::size_t i = 0; i < count; ++i, position += 3, normal += 3) {
-            const Vector3& v = frame[sourceVertices[i]];
-            const Vector3& n = MD2Normal(v.extra);
-            position[0] = v.x;
-            position[1] = v.y;
-            position[2] = v.z;
-            normal[0] = n.x;
-            normal[1] = n.y;
-            normal[2] = n.z;
-        }
+        const std::size_t offset = f * count * 3;
+        CopyFrameInMeshOrder(file->Frame(static_cast<int>(f)), sourceVertices,
+                             keyPositions.data() + offset, keyNormals.data() + offset);
     }
 }
 
@@ -238,6 +245,11 @@ void MixKeyFrames(const float* __restrict positionA, const float* __restrict pos
 // mesh order.
 void MixMD2Frames(const Vector3* a, const Vector3* b, double blend,
                   const std::vector<int>& sourceVertices, float* position, float* normal) {
+    if (blend == 0.0) {
+        // Frame a alone is a copy (x × 1 + y × 0 = x).
+        CopyFrameInMeshOrder(a, sourceVertices, position, normal);
+        return;
+    }
     const std::size_t count = sourceVertices.size();
     for (std::size_t i = 0; i < count; ++i, position += 3, normal += 3) {
         const int s = sourceVertices[i];
