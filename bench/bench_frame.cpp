@@ -13,7 +13,8 @@
 // Per frame: frame_ms (display callback through glFinish), game_ms (the game's own work: the
 // frame outside GL, GLU and GLUT drawing calls), gl_ms (inside those calls, plus waiting for
 // the GL to finish), tris (triangles drawn), Mtris_s, pct_limit (triangle rate against the
-// bare-buffer limit). The timer's own cost per call is measured and taken off.
+// bare-buffer limit drawn alternately with the game's frames; pct_limit_cpu the same on process
+// CPU time). The timer's own cost per call is measured and taken off.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -24,11 +25,14 @@
 #include <ctime>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
+#include <map>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/Application.h"
@@ -65,7 +69,21 @@ struct FrameSplit {
     double frameMs = 0.0;
     double gameMs = 0.0;
     double glMs = 0.0;
+    double finishMs = 0.0;  // waiting in glFinish, part of glMs
 };
+
+// Milliseconds inside the named calls since `before` (a copy of the call totals).
+double CallMs(const std::map<std::string, std::int64_t>& before,
+              std::initializer_list<const char*> names) {
+    double ns = 0.0;
+    for (const char* name : names) {
+        const auto now = gltiming::CallTotals().find(name);
+        if (now == gltiming::CallTotals().end()) continue;
+        const auto then = before.find(name);
+        ns += static_cast<double>(now->second - (then != before.end() ? then->second : 0));
+    }
+    return ns / 1e6;
+}
 
 // The game as the program runs it: camera, controls, text drawer and state machine, in a
 // scratch copy of the built Data/ tree whose default level is the reference level.
@@ -112,7 +130,8 @@ public:
                                  calls * overhead.insideNs) / 1e6;
         FrameSplit split;
         split.frameMs = static_cast<double>(end - start) / 1e6;
-        split.glMs = insideMs + static_cast<double>(end - finishStart) / 1e6;
+        split.finishMs = static_cast<double>(end - finishStart) / 1e6;
+        split.glMs = insideMs + split.finishMs;
         split.gameMs = split.frameMs - split.glMs - calls * overhead.outsideNs / 1e6;
         return split;
     }
@@ -122,13 +141,21 @@ public:
     void Load(benchmark::State* state) {
         game.SetState(0);
         game.SetState(6);
-        const double loadingScreenMs = Frame().frameMs;
+        const auto callsBefore = gltiming::CallTotals();
+        FrameSplit sum = Frame();
+        const double loadingScreenMs = sum.frameMs;
         double slowestCached = 0.0, slowestNew = 0.0, cachedSum = 0.0;
-        int cached = 0, fresh = 0;
+        int cached = 0, fresh = 0, frames = 1;
         while (!game.LevelLoaded()) {
             const std::size_t models = game.Level().models.size();
             const std::size_t textures = game.Level().textures.size();
-            const double ms = Frame().frameMs;
+            const FrameSplit split = Frame();
+            sum.frameMs += split.frameMs;
+            sum.gameMs += split.gameMs;
+            sum.glMs += split.glMs;
+            sum.finishMs += split.finishMs;
+            ++frames;
+            const double ms = split.frameMs;
             if (game.LevelLoaded()) break;
             const bool loadedSomething =
                 game.Level().models.size() != models || game.Level().textures.size() != textures;
@@ -148,6 +175,25 @@ public:
             state->counters["mean_cached_frame_ms"] = cached > 0 ? cachedSum / cached : 0.0;
             state->counters["max_new_model_frame_ms"] = slowestNew;
             state->counters["new_model_frames"] = fresh;
+            // Where the loading phase's time goes: the game's own work (reading and decoding
+            // level, model-info, model and image files), texture uploads, display lists,
+            // buffer objects, and each frame's screen (clear, loading bar, swap, finish).
+            state->counters["frames"] = frames;
+            state->counters["sum_frame_ms"] = sum.frameMs;
+            state->counters["sum_game_ms"] = sum.gameMs;
+            const double textureMs = CallMs(callsBefore, {"glTexImage2D", "glGenTextures",
+                                                          "glTexParameteri", "glTexParameterf",
+                                                          "glPixelStorei"});
+            const double listMs = CallMs(callsBefore, {"glGenLists", "glNewList", "glEndList"});
+            const double bufferMs =
+                CallMs(callsBefore, {"GenBuffers", "BufferData", "BufferSubData"});
+            const double screenMs =
+                CallMs(callsBefore, {"glClear", "glutSwapBuffers"}) + sum.finishMs;
+            state->counters["texture_upload_ms"] = textureMs;
+            state->counters["display_list_ms"] = listMs;
+            state->counters["buffer_object_ms"] = bufferMs;
+            state->counters["screen_ms"] = screenMs;
+            state->counters["other_gl_ms"] = sum.glMs - textureMs - listMs - bufferMs - screenMs;
         }
         // A fixed view over the hall, the player in front of it.
         camera.SetAll(Vector3(0.0f, 3.0f, 2.0f), Vector3(0.0f, -0.3f, -1.0f),
@@ -185,7 +231,7 @@ public:
     Menu text;
     GameMenu game;
     gltiming::Overhead overhead;
-    double limitTrianglesPerSecond = 0.0;
+    double limitTrianglesPerSecond = 0.0;  // measured once before the benchmarks, for the log
 
 private:
     // The default level file becomes `text`; a running level is left for the next Load.
@@ -205,6 +251,9 @@ Bench* bench = nullptr;
 
 // The same triangles without the game: one set of static buffer objects per model, each object
 // one textured, lit glDrawElements under its placement, nothing culled, sorted or animated.
+// With `objectState` each object also gets what every object draw of the game must issue
+// around its triangles (all attributes pushed and popped, the five material values), to show
+// what the renderer charges for that state alone.
 class BareBuffers {
 public:
     explicit BareBuffers(LevelLoader& level) {
@@ -227,30 +276,54 @@ public:
             item.mesh = static_cast<std::size_t>(found - level.models.begin());
             item.texture = object->texture != nullptr ? object->texture->Name(2) : 0;
             item.scale = object->scale;
+            item.triangles = Triangles(*object);
             glPushMatrix();
             glLoadIdentity();
             std::copy_n(ObjectMatrix(*object), 16, item.matrix);
             glPopMatrix();
+            itemOf[object] = items.size();
+            allItems.push_back(items.size());
             items.push_back(item);
-            triangles += Triangles(*object);
+            triangles += item.triangles;
         }
     }
     ~BareBuffers() {
         for (Mesh& mesh : meshes) glDeleteBuffers(4, mesh.names);
     }
 
-    void Draw(const Camera& camera) {
+    // The objects of the game's lists, in their order (an object in two lists twice).
+    std::vector<std::size_t> ItemsOf(const std::vector<const std::vector<SceneObject*>*>& lists) {
+        std::vector<std::size_t> drawn;
+        for (const auto* list : lists)
+            for (const SceneObject* object : *list) drawn.push_back(itemOf.at(object));
+        return drawn;
+    }
+    const std::vector<std::size_t>& AllItems() const { return allItems; }
+
+    // Lit by the running level's lights, as the game's frame is. Returns the triangles drawn.
+    int Draw(const Camera& camera, const Lights* lights) { return Draw(camera, lights, allItems); }
+    int Draw(const Camera& camera, const Lights* lights, const std::vector<std::size_t>& drawn) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glLoadIdentity();
         Camera view = camera;
         view.Look();
-        lights.PlaceLights();
+        if (lights != nullptr) lights->PlaceLights();
         glEnable(GL_TEXTURE_2D);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        for (const Item& item : items) {
+        int drawnTriangles = 0;
+        for (std::size_t index : drawn) {
+            const Item& item = items[index];
             const Mesh& mesh = meshes[item.mesh];
+            if (objectState) {
+                glPushAttrib(GL_ALL_ATTRIB_BITS);
+                glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kAmbient);
+                glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kDiffuse);
+                glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kBlack);
+                glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kBlack);
+                glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, kBlack);
+            }
             glBindTexture(GL_TEXTURE_2D, item.texture);
             glPushMatrix();
             glMultMatrixf(item.matrix);
@@ -264,6 +337,8 @@ public:
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.names[3]);
             glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
             glPopMatrix();
+            if (objectState) glPopAttrib();
+            drawnTriangles += item.triangles;
         }
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
@@ -273,11 +348,11 @@ public:
         glDisable(GL_TEXTURE_2D);
         glutSwapBuffers();
         glFinish();
+        return drawnTriangles;
     }
 
-    void SetUpLights() { lights.SetUpLights(-1); }
-    void RemoveLights() { lights.RemoveLights(); }
     int triangles = 0;
+    bool objectState = false;
 
 private:
     struct Mesh {
@@ -288,6 +363,7 @@ private:
         std::size_t mesh = 0;
         GLuint texture = 0;
         float scale = 1.0f;
+        int triangles = 0;
         float matrix[16] = {};
     };
     template <typename T>
@@ -298,17 +374,22 @@ private:
         glBindBuffer(target, 0);
     }
 
+    static constexpr float kAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+    static constexpr float kDiffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+    static constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     std::vector<Mesh> meshes;
     std::vector<Item> items;
-    Lights lights;
+    std::vector<std::size_t> allItems;
+    std::unordered_map<const SceneObject*, std::size_t> itemOf;
 };
 
 // Seconds per frame of the bare-buffer limit, over `frames` frames after `warmUp` frames (the
 // software renderer compiles its pipeline for new state in the first frames).
 double MeasureLimit(BareBuffers& bare, int frames, int warmUp) {
-    for (int i = 0; i < warmUp; ++i) bare.Draw(bench->camera);
+    const Lights* lights = bench->game.LightSet();
+    for (int i = 0; i < warmUp; ++i) bare.Draw(bench->camera, lights);
     const std::int64_t start = gltiming::NowNs();
-    for (int i = 0; i < frames; ++i) bare.Draw(bench->camera);
+    for (int i = 0; i < frames; ++i) bare.Draw(bench->camera, lights);
     return static_cast<double>(gltiming::NowNs() - start) / 1e9 / frames;
 }
 
@@ -320,43 +401,130 @@ void BM_LoadReferenceLevel(benchmark::State& state) {
     }
 }
 
+// CPU time of the whole process, the software renderer's threads included: the work done,
+// which a loaded machine does not stretch as it stretches wall time.
+std::int64_t ProcessCpuNs() {
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Wall and process CPU time of one drawing, in seconds, added to the sums given.
+struct Elapsed {
+    double wall = 0.0;
+    double cpu = 0.0;
+};
+
+template <typename Drawing>
+void Timed(Elapsed& sum, Drawing drawing) {
+    const std::int64_t wall = gltiming::NowNs();
+    const std::int64_t cpu = ProcessCpuNs();
+    drawing();
+    sum.cpu += static_cast<double>(ProcessCpuNs() - cpu) / 1e9;
+    sum.wall += static_cast<double>(gltiming::NowNs() - wall) / 1e9;
+}
+
+// Each iteration draws the objects of the game's last frame as bare buffers (the limit), the
+// same with the per-object state every object draw must issue, and then one game frame, so
+// that all three are measured under the same load of the machine. pct_limit compares the
+// game's triangle rate with the bare limit on wall time, pct_limit_cpu on process CPU time;
+// pct_state_limit_cpu compares it with the bare draw carrying the per-object state.
 void BM_GameFrame(benchmark::State& state) {
     bench->EnsureLoaded();
     GameMenu& game = bench->game;
     game.SetDrawingPath(static_cast<int>(state.range(0)));
     game.SetCullingMethod(static_cast<int>(state.range(1)));
+    BareBuffers bare(game.Level());
+    const Lights* lights = game.LightSet();
+    const LevelLoader& level = game.Level();
+    auto drawnByGame = [&] {
+        return bare.ItemsOf({&level.visibleOpaque, &level.visibleTransparent, &level.effectList});
+    };
     bench->Frame();
-    double game_ms = 0.0, gl_ms = 0.0, triangles = 0.0, drawn = 0.0, seconds = 0.0;
+    std::vector<std::size_t> drawn = drawnByGame();
+    bare.Draw(bench->camera, lights, drawn);
+    double game_ms = 0.0, gl_ms = 0.0, triangles = 0.0, objects = 0.0, bareTriangles = 0.0;
+    Elapsed gameTime, bareTime, stateTime;
+    const std::int64_t& poseUploads = gltiming::CallCounts()["BufferSubData"];
+    const std::int64_t uploadsBefore = poseUploads;
     for (auto _ : state) {
-        const FrameSplit split = bench->Frame();
+        Timed(bareTime, [&] { bareTriangles += bare.Draw(bench->camera, lights, drawn); });
+        bare.objectState = true;
+        Timed(stateTime, [&] { bare.Draw(bench->camera, lights, drawn); });
+        bare.objectState = false;
+        FrameSplit split;
+        Timed(gameTime, [&] { split = bench->Frame(); });
         state.SetIterationTime(split.frameMs / 1e3);
         game_ms += split.gameMs;
         gl_ms += split.glMs;
-        seconds += split.frameMs / 1e3;
         triangles += bench->TrianglesDrawn();
-        drawn += game.RenderedObjects();
+        objects += game.RenderedObjects();
+        drawn = drawnByGame();
     }
     using benchmark::Counter;
     state.counters["game_ms"] = Counter(game_ms, Counter::kAvgIterations);
     state.counters["gl_ms"] = Counter(gl_ms, Counter::kAvgIterations);
-    state.counters["objects"] = Counter(drawn, Counter::kAvgIterations);
+    state.counters["cpu_ms"] = Counter(gameTime.cpu * 1e3, Counter::kAvgIterations);
+    state.counters["objects"] = Counter(objects, Counter::kAvgIterations);
     state.counters["tris"] = Counter(triangles, Counter::kAvgIterations);
-    const double rate = triangles / seconds;
-    state.counters["Mtris_s"] = rate / 1e6;
-    state.counters["pct_limit"] = 100.0 * rate / bench->limitTrianglesPerSecond;
+    // Two per new pose in path 2 (positions and normals).
+    state.counters["pose_uploads"] =
+        Counter(static_cast<double>(poseUploads - uploadsBefore) / 2, Counter::kAvgIterations);
+    state.counters["Mtris_s"] = triangles / gameTime.wall / 1e6;
+    // The bare draws lag the game by one frame; their triangle counts are summed on their own.
+    state.counters["pct_limit"] =
+        100.0 * (triangles / gameTime.wall) / (bareTriangles / bareTime.wall);
+    state.counters["pct_limit_cpu"] =
+        100.0 * (triangles / gameTime.cpu) / (bareTriangles / bareTime.cpu);
+    state.counters["pct_state_limit_cpu"] =
+        100.0 * (triangles / gameTime.cpu) / (bareTriangles / stateTime.cpu);
     state.counters["fps"] = Counter(1.0, Counter::kIsIterationInvariantRate);
 }
 
 void BM_BareBufferLimit(benchmark::State& state) {
     bench->EnsureLoaded();
     BareBuffers bare(bench->game.Level());
-    bare.SetUpLights();
     MeasureLimit(bare, 1, 10);
     for (auto _ : state) state.SetIterationTime(MeasureLimit(bare, 1, 0));
     state.counters["tris"] = bare.triangles;
     state.counters["Mtris_s"] =
         benchmark::Counter(bare.triangles / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-    bare.RemoveLights();
+}
+
+// The level's animated objects drawn through buffer objects, each at a pose of its own, so
+// that every draw uploads a new pose into buffers that the previous draws of the same model
+// still read: what the upload costs when nothing is shared. cpu_ms is process CPU time.
+void BM_AnimatedUploads(benchmark::State& state) {
+    bench->EnsureLoaded();
+    GameMenu& game = bench->game;
+    game.SetDrawingPath(2);
+    std::vector<SceneObject*> animated;
+    for (SceneObject* object : game.Level().allObjects) {
+        if (object->model == nullptr || object->model->FrameCount() < 2) continue;
+        object->animation.StartSet(0, true);
+        animated.push_back(object);
+    }
+    int frame = 0;
+    Elapsed elapsed;
+    for (auto _ : state) {
+        ++frame;
+        Timed(elapsed, [&] {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glLoadIdentity();
+            Camera view = bench->camera;
+            view.Look();
+            for (std::size_t i = 0; i < animated.size(); ++i) {
+                AnimationState& playback = animated[i]->animation;
+                playback.CurrentSet().blend = static_cast<double>((i * 7 + frame) % 100) / 100.0;
+                Draw(*animated[i], 0.0);
+            }
+            glutSwapBuffers();
+            glFinish();
+        });
+    }
+    state.counters["objects"] = static_cast<double>(animated.size());
+    state.counters["cpu_ms"] = elapsed.cpu * 1e3 / frame;
+    state.counters["wall_ms"] = elapsed.wall * 1e3 / frame;
 }
 
 // Mean frame time of frames with the effect and of the same frames without it, interleaved in
@@ -457,6 +625,7 @@ BENCHMARK(BM_GameFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareBufferLimit)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimatedUploads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReferenceScreenEffect)
     ->ArgNames({"path", "effect"})
     ->ArgsProduct({{0, 1, 2}, {1, 2}})
@@ -497,9 +666,7 @@ int main(int argc, char** argv) {
     const long peakKb = StatusKilobytes("VmHWM:");
     {
         BareBuffers bare(game.game.Level());
-        bare.SetUpLights();
         game.limitTrianglesPerSecond = bare.triangles / MeasureLimit(bare, 100, 20);
-        bare.RemoveLights();
     }
     int triangles = 0;
     for (const SceneObject* object : game.game.Level().allObjects) triangles += Triangles(*object);

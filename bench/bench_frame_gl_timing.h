@@ -7,6 +7,8 @@
 #include <time.h>
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "render/GL.h"
 
@@ -16,6 +18,25 @@ inline bool enabled = false;
 inline std::int64_t insideNs = 0;  // summed time inside timed calls
 inline std::int64_t calls = 0;
 
+// Time inside each timed call, by the call's name, and how often it was made.
+inline std::map<std::string, std::int64_t>& CallTotals() {
+    static std::map<std::string, std::int64_t> totals;
+    return totals;
+}
+inline std::map<std::string, std::int64_t>& CallCounts() {
+    static std::map<std::string, std::int64_t> counts;
+    return counts;
+}
+inline std::int64_t& CallTotal(const char* name) {
+    CallCounts()[name];
+    return CallTotals()[name];
+}
+inline std::int64_t& CallCount(std::int64_t& total) {
+    for (auto& [name, ns] : CallTotals())
+        if (&ns == &total) return CallCounts()[name];
+    return CallCounts()[""];
+}
+
 inline std::int64_t NowNs() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -24,16 +45,22 @@ inline std::int64_t NowNs() {
 
 class CallTimer {
 public:
-    CallTimer() : start(enabled ? NowNs() : 0) {}
+    CallTimer(std::int64_t& callTotal, std::int64_t& callCount)
+        : total(callTotal), count(callCount), start(enabled ? NowNs() : 0) {}
     ~CallTimer() {
         if (start == 0) return;
-        insideNs += NowNs() - start;
+        const std::int64_t spent = NowNs() - start;
+        insideNs += spent;
+        total += spent;
+        ++count;
         ++calls;
     }
     CallTimer(const CallTimer&) = delete;
     CallTimer& operator=(const CallTimer&) = delete;
 
 private:
+    std::int64_t& total;
+    std::int64_t& count;
     std::int64_t start;
 };
 
@@ -48,7 +75,9 @@ struct Overhead {
 #define TIMED_GL(ret, name, params, args)                         \
     extern "C" ret __real_##name params;                          \
     extern "C" ret __wrap_##name params {                         \
-        gltiming::CallTimer timer;                                \
+        static std::int64_t& total = gltiming::CallTotal(#name);  \
+        static std::int64_t& count = gltiming::CallCount(total);  \
+        gltiming::CallTimer timer(total, count);                  \
         return __real_##name args;                                \
     }
 #define TIMED_GLEW(pointer, params, args)
@@ -63,7 +92,9 @@ namespace gltiming {
 #define TIMED_GLEW(pointer, params, args)                          \
     inline decltype(pointer) real_##pointer = nullptr;             \
     inline void Timed_##pointer params {                           \
-        CallTimer timer;                                           \
+        static std::int64_t& total = CallTotal(#pointer + 6);      \
+        static std::int64_t& count = CallCount(total);             \
+        CallTimer timer(total, count);                             \
         real_##pointer args;                                       \
     }
 #include "bench_frame_gl_calls.h"
@@ -82,7 +113,9 @@ inline void HookGlew() {
 // A timed call of nothing, to measure the timer.
 [[gnu::noinline]] inline void Nothing() { asm volatile(""); }
 [[gnu::noinline]] inline void TimedNothing() {
-    CallTimer timer;
+    static std::int64_t& total = CallTotal("nothing");
+    static std::int64_t& count = CallCount(total);
+    CallTimer timer(total, count);
     Nothing();
 }
 

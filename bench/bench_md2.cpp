@@ -3,10 +3,16 @@
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release && cmake --build build-bench --target bench_md2
 //   build-bench/bench/bench_md2            (pairs BM_Md2Load/<file>, BM_AssimpMd2Load/<file>)
+//
+// A load with the log off (BM_Md2LoadNoLog) is the file read (BM_Md2FileRead, the kernel's
+// part) plus the decoding (BM_Md2Decode); BM_Md2DecodedMemcpyFresh is the copy it is held to.
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -26,11 +32,15 @@ struct BenchFile {
     int triangles;  // approximate: a grid with two triangles per cell
     int frames;
     std::string path;
+    bool seamEverywhere = false;
 };
 
 // A wavy grid of (columns + 1) × (rows + 1) vertices, one texture coordinate per vertex and a
-// seam column with a second coordinate, animated over `frames` key frames in sets of 20.
-MD2Description GridModel(int triangles, int frames) {
+// seam column with a second coordinate, animated over `frames` key frames in sets of 20. With
+// `seamEverywhere` the second triangle of each cell takes its coordinates from a shifted copy,
+// so that nearly every vertex becomes two mesh vertices (more mesh vertices than an MD2 file
+// can number).
+MD2Description GridModel(int triangles, int frames, bool seamEverywhere = false) {
     const int columns = static_cast<int>(std::sqrt(triangles / 2.0)) + 1;
     const int rows = std::max(1, triangles / (2 * columns));
     MD2Description model;
@@ -41,6 +51,11 @@ MD2Description GridModel(int triangles, int frames) {
         for (int i = 0; i <= columns; ++i)
             model.texCoords.push_back({static_cast<std::int16_t>(i * 256 / columns),
                                        static_cast<std::int16_t>(j * 256 / rows)});
+    const int gridCoordinates = static_cast<int>(model.texCoords.size());
+    for (int k = 0; seamEverywhere && k < gridCoordinates; ++k)
+        model.texCoords.push_back({static_cast<std::int16_t>(model.texCoords[k].s + 1),
+                                   model.texCoords[k].t});
+    const int shift = seamEverywhere ? gridCoordinates : 0;
     const int seamBase = static_cast<int>(model.texCoords.size());
     for (int j = 0; j <= rows; ++j)
         model.texCoords.push_back({static_cast<std::int16_t>(300), static_cast<std::int16_t>(j)});
@@ -56,7 +71,8 @@ MD2Description GridModel(int triangles, int frames) {
             MD2Triangle first;
             const int firstV[3] = {a, c, b}, firstS[3] = {sa, sc, b};
             MD2Triangle second;
-            const int secondV[3] = {b, c, d}, secondS[3] = {b, sc, d};
+            const int secondV[3] = {b, c, d},
+                      secondS[3] = {b + shift, i == 0 ? sc : c + shift, d + shift};
             for (int k = 0; k < 3; ++k) {
                 first.vertex[k] = static_cast<std::uint16_t>(firstV[k]);
                 first.st[k] = static_cast<std::uint16_t>(firstS[k]);
@@ -94,7 +110,8 @@ std::vector<BenchFile>& Files() {
     static std::vector<BenchFile> files = {{"anim2000x200", 2000, 200, ""},
                                            {"tris1000", 1000, 1, ""},
                                            {"tris10000", 10000, 1, ""},
-                                           {"tris100000", 100000, 1, ""}};
+                                           {"tris100000", 100000, 1, ""},
+                                           {"verts100000", 100000, 5, "", true}};
     return files;
 }
 
@@ -102,11 +119,12 @@ void WriteFiles(const std::filesystem::path& directory) {
     std::filesystem::create_directories(directory);
     for (BenchFile& file : Files()) {
         file.path = (directory / (file.name + ".md2")).string();
-        std::ofstream(file.path, std::ios::binary) << WriteMD2(GridModel(file.triangles, file.frames));
+        std::ofstream(file.path, std::ios::binary) << WriteMD2(GridModel(file.triangles, file.frames, file.seamEverywhere));
     }
 }
 
-// Bytes our load produces: decoded key frames, texture coordinates, triangles and the mesh.
+// Bytes our load produces: decoded key frames, texture coordinates, triangles and the mesh with
+// its key frames in mesh order.
 std::size_t DecodedBytes(const MD2Loader& model) {
     const MD2File& file = model.File();
     const MD2Mesh& mesh = model.Mesh();
@@ -114,7 +132,7 @@ std::size_t DecodedBytes(const MD2Loader& model) {
            file.triangles.size() * sizeof(MD2Triangle) +
            mesh.sourceVertices.size() * sizeof(int) +
            (mesh.positions.size() + mesh.texCoords.size() + mesh.normals.size()) * sizeof(float) +
-           mesh.indices.size() * sizeof(std::uint32_t);
+           mesh.indices.size() * sizeof(std::uint32_t) + mesh.KeyFrameBytes();
 }
 
 void LoadOurs(const BenchFile& file, MD2Loader& model) {
@@ -135,6 +153,31 @@ void BM_Md2Load(benchmark::State& state, const BenchFile* file) {
     state.counters["ns_per_tri_frame"] = benchmark::Counter(
         static_cast<double>(file->triangles) * file->frames,
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The same load with the model's log switched off.
+void BM_Md2LoadNoLog(benchmark::State& state, const BenchFile* file) {
+    for (auto _ : state) {
+        MD2Loader model;
+        model.writeLog = false;
+        LoadOurs(*file, model);
+        benchmark::DoNotOptimize(model.Mesh().indices.data());
+    }
+}
+
+// What the kernel charges for the file alone: open, size, read into fresh memory, close, with
+// the plain descriptors the loader uses.
+void BM_Md2FileRead(benchmark::State& state, const BenchFile* file) {
+    for (auto _ : state) {
+        const int descriptor = ::open(file->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat status {};
+        if (descriptor < 0 || ::fstat(descriptor, &status) != 0) std::abort();
+        const std::size_t size = static_cast<std::size_t>(status.st_size);
+        std::unique_ptr<char[]> bytes(new char[size]);
+        if (::read(descriptor, bytes.get(), size) != status.st_size) std::abort();
+        ::close(descriptor);
+        benchmark::DoNotOptimize(bytes.get());
+    }
 }
 
 // Assimp reads one key frame per import: every key frame is a full import.
@@ -217,6 +260,7 @@ void BM_PoseInterpolation(benchmark::State& state, const BenchFile* file) {
         benchmark::DoNotOptimize(mesh.positions.data());
     }
     state.SetItemsProcessed(state.iterations() * mesh.VertexCount());
+    state.counters["meshVertices"] = mesh.VertexCount();
 }
 
 // The same bytes (positions and normals) copied instead of computed.
@@ -232,6 +276,24 @@ void BM_PoseMemcpy(benchmark::State& state, const BenchFile* file) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * mesh.VertexCount());
+    state.counters["meshVertices"] = mesh.VertexCount();
+}
+
+// What the mix must read: two key frames' positions and normals, copied (twice the pose bytes).
+// At a thousand vertices these 50 KB with the 25 KB pose no longer fit the first-level cache
+// that a copy of the pose alone stays in.
+void BM_PoseKeyFramesMemcpy(benchmark::State& state, const BenchFile* file) {
+    MD2Loader model;
+    LoadOurs(*file, model);
+    MD2Mesh& mesh = model.Mesh();
+    const std::size_t bytes = 2 * (mesh.positions.size() + mesh.normals.size()) * sizeof(float);
+    const std::vector<char> source(bytes, 1);
+    std::vector<char> target(bytes);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * mesh.VertexCount());
 }
 }  // namespace
 
@@ -239,9 +301,16 @@ int main(int argc, char** argv) {
     const auto directory = std::filesystem::temp_directory_path() / "zumbrel-bench-md2";
     WriteFiles(directory);
     for (const BenchFile& file : Files()) {
+        if (file.seamEverywhere) continue;
         benchmark::RegisterBenchmark(("BM_Md2Load/" + file.name).c_str(), BM_Md2Load, &file)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_AssimpMd2Load/" + file.name).c_str(), BM_AssimpMd2Load,
+                                     &file)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_Md2LoadNoLog/" + file.name).c_str(), BM_Md2LoadNoLog,
+                                     &file)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_Md2FileRead/" + file.name).c_str(), BM_Md2FileRead,
                                      &file)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_Md2Decode/" + file.name).c_str(), BM_Md2Decode, &file)
@@ -254,10 +323,12 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMicrosecond);
     }
     for (const BenchFile& file : Files()) {
-        if (file.name != "anim2000x200" && file.name != "tris100000") continue;
+        if (file.name != "anim2000x200" && file.name != "verts100000") continue;
         benchmark::RegisterBenchmark(("BM_PoseInterpolation/" + file.name).c_str(),
                                      BM_PoseInterpolation, &file);
         benchmark::RegisterBenchmark(("BM_PoseMemcpy/" + file.name).c_str(), BM_PoseMemcpy, &file);
+        benchmark::RegisterBenchmark(("BM_PoseKeyFramesMemcpy/" + file.name).c_str(),
+                                     BM_PoseKeyFramesMemcpy, &file);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -76,7 +76,7 @@ void Lights::SetUpLights(int set) {
     active = true;
 }
 
-void Lights::PlaceLights() {
+void Lights::PlaceLights() const {
     const LightSetDefinition* definition = FindSet(lightSet);
     if (definition == nullptr) return;
     for (int i = 0; i < definition->lightCount; ++i) {

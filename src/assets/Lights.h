@@ -9,7 +9,7 @@ public:
     // spot shape and switches them on. Any other set value sets up nothing (state still pushed).
     void SetUpLights(int set);
     // Issues the set's light positions (and spot direction) under the current modelview matrix.
-    void PlaceLights();
+    void PlaceLights() const;
     // Switches off all eight lights, pops the state pushed by SetUpLights (if it was set up),
     // prints "del Light".
     void RemoveLights();

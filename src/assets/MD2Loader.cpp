@@ -10,8 +10,6 @@
 #include <limits>
 #include <memory>
 
-#include "app/LogSwitches.h"
-
 MD2Loader::MD2Loader() = default;
 
 namespace {
@@ -73,7 +71,7 @@ void MD2Loader::FlushLog() {
 bool MD2Loader::Load(const std::string& path, bool glCommands) {
     modelPath = path;
     useGlCommands = glCommands;
-    if (logswitch::kMD2Loader) {
+    if (writeLog) {
         log.Open(path + ".txt", kComponentName, 1.0f, true);
         logOpen = true;
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/ComponentLog.h"
+#include "app/LogSwitches.h"
 #include "assets/AnimationSet.h"
 #include "assets/MD2File.h"
 #include "assets/MD2Mesh.h"
@@ -80,6 +81,9 @@ public:
     const MD2Mesh& Mesh() const { return mesh; }
     unsigned int MaterialList() const { return materialList; }
 
+    // Whether Load writes the model's log file: the build-time switch, which a caller measuring
+    // the load alone may turn off.
+    bool writeLog = logswitch::kMD2Loader;
     int defaultSetSpeed = 6;
     bool modelRotation = false;
     float modelRotationAngle = -90.0f;

@@ -8,6 +8,11 @@
 #include "assets/MD2Normals.h"
 
 namespace {
+// The key frames are kept in mesh order unless that takes more than three times the memory of
+// the decoded frames (24 bytes per mesh vertex against 16 per MD2 vertex): a model of nothing
+// but seams could otherwise turn a small file into a huge allocation.
+constexpr std::size_t kMaxMeshVerticesPerVertex = 2;
+
 std::uint32_t FloatBits(float value) {
     value += 0.0f;  // -0 and +0 compare equal, so they must hash equal too
     std::uint32_t bits;
@@ -172,10 +177,93 @@ void MD2Mesh::Build(const MD2File& source, bool staticModel) {
 
     positions.resize(sourceVertices.size() * 3);
     normals.resize(sourceVertices.size() * 3);
+    BuildKeyFrames();
     poseA = poseB = -1;  // force the first pose
     SetPose(0, 0, 0.0, false);
     built = true;
 }
+
+namespace {
+// One key frame's positions and normals in mesh order.
+void CopyFrameInMeshOrder(const Vector3* frame, const std::vector<int>& sourceVertices,
+                          float* position, float* normal) {
+    for (std::size_t i = 0; i < sourceVertices.size(); ++i, position += 3, normal += 3) {
+        const Vector3& v = frame[sourceVertices[i]];
+        const Vector3& n = MD2Normal(v.extra);
+        position[0] = v.x;
+        position[1] = v.y;
+        position[2] = v.z;
+        normal[0] = n.x;
+        normal[1] = n.y;
+        normal[2] = n.z;
+    }
+}
+}  // namespace
+
+void MD2Mesh::BuildKeyFrames() {
+    keyPositions.clear();
+    keyNormals.clear();
+    const std::size_t count = sourceVertices.size();
+    // A model of one frame has nothing to mix; its pose is the mesh as built.
+    if (file->header.numFrames < 2 ||
+        count > kMaxMeshVerticesPerVertex * static_cast<std::size_t>(file->header.numVertices))
+        return;
+    const std::size_t frames = static_cast<std::size_t>(file->header.numFrames);
+    keyPositions.resize(frames * count * 3);
+    keyNormals.resize(frames * count * 3);
+    for (std::size_t f = 0; f < frames; ++f) {
+        const std::size_t offset = f * count * 3;
+        CopyFrameInMeshOrder(file->Frame(static_cast<int>(f)), sourceVertices,
+                             keyPositions.data() + offset, keyNormals.data() + offset);
+    }
+}
+
+namespace {
+// Compiled for AVX2 as well where the compiler can choose per processor at load time. Without
+// FMA in the target no product is fused, so every result rounds as Blend's does and all drawing
+// paths see the same numbers.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
+#define ZUMBREL_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
+#else
+#define ZUMBREL_AVX2_CLONE
+#endif
+
+// position = a × keep + b × take, and the same for the normals; each written once.
+ZUMBREL_AVX2_CLONE
+void MixKeyFrames(const float* __restrict positionA, const float* __restrict positionB,
+                  const float* __restrict normalA, const float* __restrict normalB, float keep,
+                  float take, float* __restrict position, float* __restrict normal,
+                  std::size_t count) {
+    // Two loops rather than one: three streams each instead of six keeps the prefetch simple,
+    // and measures faster.
+    for (std::size_t k = 0; k < count; ++k)
+        position[k] = positionA[k] * keep + positionB[k] * take;
+    for (std::size_t k = 0; k < count; ++k) normal[k] = normalA[k] * keep + normalB[k] * take;
+}
+
+// The same pose read through each mesh vertex's MD2 vertex, for models without key frames in
+// mesh order.
+void MixMD2Frames(const Vector3* a, const Vector3* b, double blend,
+                  const std::vector<int>& sourceVertices, float* position, float* normal) {
+    if (blend == 0.0) {
+        // Frame a alone is a copy (x × 1 + y × 0 = x).
+        CopyFrameInMeshOrder(a, sourceVertices, position, normal);
+        return;
+    }
+    const std::size_t count = sourceVertices.size();
+    for (std::size_t i = 0; i < count; ++i, position += 3, normal += 3) {
+        const int s = sourceVertices[i];
+        const Vector3 p = Blend(a[s], b[s], blend);
+        const Vector3 n = Blend(MD2Normal(a[s].extra), MD2Normal(b[s].extra), blend);
+        position[0] = p.x;
+        position[1] = p.y;
+        position[2] = p.z;
+        normal[0] = n.x;
+        normal[1] = n.y;
+        normal[2] = n.z;
+    }
+}
+}  // namespace
 
 void MD2Mesh::SetPose(int frameA, int frameB, double blend, bool upload) {
     if (file == nullptr || file->header.numFrames < 1) return;
@@ -186,35 +274,23 @@ void MD2Mesh::SetPose(int frameA, int frameB, double blend, bool upload) {
         poseA = frameA;
         poseB = frameB;
         poseBlend = blend;
-        const Vector3* a = file->Frame(frameA);
-        const Vector3* b = file->Frame(frameB);
-        const std::size_t count = sourceVertices.size();
-        float* position = positions.data();
-        float* normal = normals.data();
         buffersHoldPose = false;
-        if (blend == 0.0) {
-            // Frame a alone: copy instead of mixing (the same numbers: x × 1 + y × 0 = x).
-            for (std::size_t i = 0; i < count; ++i, position += 3, normal += 3) {
-                const Vector3& v = a[sourceVertices[i]];
-                const Vector3& n = MD2Normal(v.extra);
-                position[0] = v.x;
-                position[1] = v.y;
-                position[2] = v.z;
-                normal[0] = n.x;
-                normal[1] = n.y;
-                normal[2] = n.z;
-            }
+        if (keyPositions.empty()) {
+            MixMD2Frames(file->Frame(frameA), file->Frame(frameB), blend, sourceVertices,
+                         positions.data(), normals.data());
         } else {
-            for (std::size_t i = 0; i < count; ++i, position += 3, normal += 3) {
-                const int s = sourceVertices[i];
-                const Vector3 p = Blend(a[s], b[s], blend);
-                const Vector3 n = Blend(MD2Normal(a[s].extra), MD2Normal(b[s].extra), blend);
-                position[0] = p.x;
-                position[1] = p.y;
-                position[2] = p.z;
-                normal[0] = n.x;
-                normal[1] = n.y;
-                normal[2] = n.z;
+            const std::size_t floats = positions.size();
+            const std::size_t offsetA = static_cast<std::size_t>(frameA) * floats;
+            const std::size_t offsetB = static_cast<std::size_t>(frameB) * floats;
+            if (blend == 0.0) {
+                // Frame a alone is a copy (x × 1 + y × 0 = x).
+                std::copy_n(keyPositions.data() + offsetA, floats, positions.data());
+                std::copy_n(keyNormals.data() + offsetA, floats, normals.data());
+            } else {
+                MixKeyFrames(keyPositions.data() + offsetA, keyPositions.data() + offsetB,
+                             keyNormals.data() + offsetA, keyNormals.data() + offsetB,
+                             static_cast<float>(1.0 - blend), static_cast<float>(blend),
+                             positions.data(), normals.data(), floats);
             }
         }
     }

@@ -25,8 +25,12 @@ public:
 
     // Poses every mesh vertex at frame a × (1 − blend) + frame b × blend, normals likewise (not
     // renormalised). Frame numbers outside the model are clamped into it. Asking again for the
-    // pose the mesh already holds costs nothing; with `upload` a pose the buffers do not hold yet
-    // goes into the position and normal buffers, when they exist.
+    // pose the mesh already holds costs nothing, so objects sharing a model at the same frame
+    // and time pose it once; with `upload` a pose the buffers do not hold yet goes into the
+    // position and normal buffers, when they exist. The cost is that of streaming two key frames
+    // into the pose: the key frames are kept in mesh order (see KeyFrameBytes), except for a
+    // model of one frame or with more than two mesh vertices per MD2 vertex, which is posed
+    // vertex by vertex.
     void SetPose(int frameA, int frameB, double blend, bool upload);
 
     // Buffer objects (GL context needed): texture coordinates, normals, positions, indices.
@@ -43,6 +47,11 @@ public:
     bool IsBuilt() const { return built; }
     int VertexCount() const { return static_cast<int>(sourceVertices.size()); }
     int IndexCount() const { return static_cast<int>(indices.size()); }
+    // Memory held by the key frames in mesh order: 24 bytes per mesh vertex and frame, or 0
+    // when the model is posed from the MD2 vertices directly.
+    std::size_t KeyFrameBytes() const {
+        return (keyPositions.size() + keyNormals.size()) * sizeof(float);
+    }
 
     std::vector<int> sourceVertices;      // MD2 vertex each mesh vertex was made from
     std::vector<float> positions;         // 3 per mesh vertex, the current pose
@@ -51,6 +60,7 @@ public:
     std::vector<std::uint32_t> indices;   // 3 per triangle
 
 private:
+    void BuildKeyFrames();
     void Upload();
 
     const MD2File* file = nullptr;
@@ -63,6 +73,10 @@ private:
     int poseA = 0;
     int poseB = 0;
     double poseBlend = 0.0;
+    // Every key frame's positions and normals laid out like `positions` and `normals`, frame
+    // after frame, so that posing streams through memory without gathers or lookups.
+    std::vector<float> keyPositions;
+    std::vector<float> keyNormals;
 };
 
 // Interpolated position and normal of one MD2 vertex, shared by all drawing paths so that they

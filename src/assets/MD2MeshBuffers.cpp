@@ -42,9 +42,21 @@ void MD2Mesh::DeleteBuffers() {
     buffersHoldPose = false;
 }
 
+namespace {
+// A new pose goes into fresh storage: the old storage is orphaned, so that a draw the GL has
+// not finished with it yet need not be waited for, and then only the pose bytes are written.
+void ReplaceArrayBuffer(unsigned int name, const std::vector<float>& data, GLenum usage) {
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(data.size() * sizeof(float));
+    glBindBuffer(GL_ARRAY_BUFFER, name);
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, usage);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+}  // namespace
+
 void MD2Mesh::Upload() {
     const GLenum usage = isStatic ? GL_STATIC_DRAW : GL_STREAM_DRAW;
-    FillArrayBuffer(bufferNames[kPositionBuffer], positions, usage);
-    FillArrayBuffer(bufferNames[kNormalBuffer], normals, usage);
+    ReplaceArrayBuffer(bufferNames[kPositionBuffer], positions, usage);
+    ReplaceArrayBuffer(bufferNames[kNormalBuffer], normals, usage);
     buffersHoldPose = true;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 
@@ -206,6 +207,15 @@ TEST(MD2Loader, WritesCountsAndSetsToItsLog) {
                        "run: 0 - 5\njump: 6 - 9\n"),
               std::string::npos)
         << log;
+
+    // With the log switched off the same load writes no file.
+    MD2Loader quiet;
+    quiet.writeLog = false;
+    quiet.SetDrawMode(1);
+    scratch.WriteFile("quiet.md2", WriteMD2(md2test::Square(names)));
+    ASSERT_TRUE(quiet.Load("quiet.md2", false));
+    EXPECT_EQ(quiet.AnimationSets().size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists("quiet.md2.txt"));
 }
 
 TEST(MD2Loader, FailedLoadsReturnFalseWithOneLineInTheLog) {

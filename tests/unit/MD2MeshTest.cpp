@@ -5,6 +5,7 @@
 #include <random>
 #include <set>
 
+#include "assets/AnimationState.h"
 #include "assets/MD2Loader.h"
 #include "assets/MD2Normals.h"
 #include "support/MD2TestModels.h"
@@ -154,4 +155,55 @@ TEST(MD2Mesh, PosesMixTwoFramesWithoutRenormalisingNormals) {
     EXPECT_FLOAT_EQ(mesh.positions[1], 3.0f);
     mesh.SetPose(-4, 0, 0.0, false);
     EXPECT_FLOAT_EQ(mesh.positions[1], -1.0f);
+}
+
+// Every pose equals the per-vertex mix of the drawing paths bit for bit, whether the key frames
+// are kept in mesh order (few seams) or the model is posed from its MD2 vertices (all seams).
+TEST(MD2Mesh, PosesEqualTheMixOfEachMeshVertexWithAndWithoutKeyFramesInMeshOrder) {
+    struct Case {
+        int vertices;
+        int triangles;
+        bool keyFramesInMeshOrder;
+    };
+    for (const Case& c : {Case{600, 150, true}, Case{30, 700, false}}) {
+        MD2Description description = RandomModel(7, c.vertices, c.triangles);
+        {
+            MD2Loader single;  // one frame: nothing to mix, nothing kept
+            LoadInto(single, description);
+            EXPECT_EQ(single.Mesh().KeyFrameBytes(), 0u);
+        }
+        std::mt19937 random(11);
+        for (const char* name : {"base002", "base003"}) {
+            MD2Description::Frame frame = description.frames[0];
+            frame.name = name;
+            frame.translate[1] = 0.5f;
+            for (auto& vertex : frame.vertices)
+                for (int k = 0; k < 4; ++k)
+                    vertex[k] = static_cast<std::uint8_t>(k < 3 ? random() : random() % 162);
+            description.frames.push_back(frame);
+        }
+        MD2Loader model;
+        LoadInto(model, description);
+        MD2Mesh& mesh = model.Mesh();
+        EXPECT_EQ(mesh.KeyFrameBytes() > 0, c.keyFramesInMeshOrder) << c.vertices;
+
+        for (const AnimationPose pose : {AnimationPose{1, 2, 0.3}, AnimationPose{2, 0, 0.0},
+                                         AnimationPose{0, 1, 1.0}, AnimationPose{1, 2, 0.3}}) {
+            mesh.SetPose(pose.from, pose.to, pose.blend, false);
+            int wrong = 0;
+            for (int i = 0; i < mesh.VertexCount(); ++i) {
+                const Vector3& a = model.Frame(pose.from)[mesh.sourceVertices[i]];
+                const Vector3& b = model.Frame(pose.to)[mesh.sourceVertices[i]];
+                const Vector3 p = Blend(a, b, pose.blend);
+                const Vector3 n = Blend(MD2Normal(a.extra), MD2Normal(b.extra), pose.blend);
+                const float* position = &mesh.positions[3 * i];
+                const float* normal = &mesh.normals[3 * i];
+                if (position[0] != p.x || position[1] != p.y || position[2] != p.z ||
+                    normal[0] != n.x || normal[1] != n.y || normal[2] != n.z)
+                    ++wrong;
+            }
+            EXPECT_EQ(wrong, 0) << c.vertices << " vertices, frames " << pose.from << "-"
+                                << pose.to << " at " << pose.blend;
+        }
+    }
 }
