@@ -118,8 +118,10 @@ class Game:
         self.xdotool("click", str(button))
 
     def screenshot(self, name="shot"):
-        path = os.path.join(self.directory, f"{name}.png")
-        subprocess.run(["import", "-window", self.window, path], check=True)
+        # PPM: compressing a PNG takes the better part of a second while the game keeps the
+        # cores busy, too slow for shots within one ZozudezeTime.
+        path = os.path.join(self.directory, f"{name}.ppm")
+        subprocess.run(["import", "-window", self.window, f"ppm:{path}"], check=True)
         return Screenshot(path)
 
     def wait_for_exit(self, timeout=15.0):
