@@ -109,21 +109,21 @@ def test(game):
     game.hold("w", 0.4)  # throttle up to 0.32, then the glide: about 0.8 units in all
     # Frozen: while ZozudezeTime lasts nothing of the human moves, not even slowly, and the
     # mosquito sucks: the blood bar grows by 1.6 pixels per unit, two units a second. The
-    # ZozudezeTime budget is short: the shots are taken first and compared afterwards.
+    # ZozudezeTime budget is short: quick shots, taken first and compared afterwards.
     time.sleep(1.2)
-    first = game.screenshot("frozen1")
+    first = game.screenshot("frozen1", quick=True)
     time.sleep(1.0)
-    later = game.screenshot("frozen2")
+    later = game.screenshot("frozen2", quick=True)
     # Back out of the bite zone before ZozudezeTime ends: the waking human would swat a
     # mosquito in its bite zone at once. Out of it the sucking stops; the blood bar would grow
     # by a column or two between shots 0.6 seconds apart. The motion blur's trail of the move
     # may still change the picture behind the gauge at first.
     game.hold("s", 0.3)
-    previous = game.screenshot("out")
+    previous = game.screenshot("out", quick=True)
     settled = None
     for attempt in range(4):
         time.sleep(0.6)
-        shot = game.screenshot(f"out{attempt}")
+        shot = game.screenshot(f"out{attempt}", quick=True)
         grown = blood_grown(previous, shot)
         if not grown:
             settled = shot
