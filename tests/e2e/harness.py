@@ -117,8 +117,10 @@ class Game:
         self.xdotool("mousemove", "--window", self.window, str(x), str(y))
         self.xdotool("click", str(button))
 
-    def screenshot(self, name="shot"):
-        path = os.path.join(self.directory, f"{name}.png")
+    def screenshot(self, name="shot", quick=False):
+        # A quick shot is a PPM: compressing a PNG takes the better part of a second while the
+        # game keeps the cores busy, too slow for several shots within one ZozudezeTime.
+        path = os.path.join(self.directory, f"{name}.{'ppm' if quick else 'png'}")
         subprocess.run(["import", "-window", self.window, path], check=True)
         return Screenshot(path)
 

@@ -1,8 +1,10 @@
 """The human of the living room as a player meets it: the mosquito starts on the floor behind
 the human, takes off and is noticed, and the human starts to turn round; in ZozudezeTime the
 mosquito glides forward into the human's bite zone, and the human freezes (the picture of it
-stays still, where a turning human would change it); when ZozudezeTime ends it moves again,
-turns round and runs at the mosquito (the picture changes)."""
+stays still, where a turning human would change it) while the mosquito sucks (the blood gauge
+grows); the mosquito flies back out of the bite zone (the gauge stops growing) before
+ZozudezeTime ends, so that the waking human does not swat it at once; then the human moves
+again, turns round, runs at the mosquito and swats it (game over)."""
 
 import os
 import re
@@ -28,20 +30,50 @@ def prepare(directory):
         out.write(text)
 
 
-# The picture away from the mosquito (centre) and the message lines (top): the human.
-MOSQUITO = (200, 190, 440, 400)
+# The picture away from the mosquito (centre, with its antennae) and the message lines (top):
+# the human.
+MOSQUITO = (200, 150, 440, 400)
 MESSAGES_BELOW = 110
+# The human is dark (jeans, shoes) in a bright room. The sky seen through the windows is bright
+# too, and its clouds drift even in ZozudezeTime, and the motion blur's trail still shifts
+# shades a little: only a pixel turning from dark to bright or back is the human moving.
+DARK, BRIGHT = 70, 130
 
 
 def changed(a, b):
-    """Sampled pixels outside the mosquito and the messages that differ between two shots."""
+    """Sampled pixels outside the mosquito and the messages that are dark in one shot and
+    bright in the other: how much of the human's picture moved between two shots."""
     count = 0
     for y in range(MESSAGES_BELOW, a.height, 2):
         for x in range(0, a.width, 2):
-            inside = MOSQUITO[0] <= x < MOSQUITO[2] and MOSQUITO[1] <= y < MOSQUITO[3]
-            if not inside and a.pixel(x, y) != b.pixel(x, y):
+            if MOSQUITO[0] <= x < MOSQUITO[2] and MOSQUITO[1] <= y < MOSQUITO[3]:
+                continue
+            lighter, darker = sorted((max(a.pixel(x, y)), max(b.pixel(x, y))), reverse=True)
+            if darker < DARK and lighter > BRIGHT:
                 count += 1
     return count
+
+
+# The blood gauge: a bar 160 pixels wide from 60 pixels left, rows 40 to 54, filled 1.6
+# pixels per unit of blood by a redder layer over a faint frame.
+GAUGE_LEFT, GAUGE_WIDTH, GAUGE_ROW = 60, 160, 47
+
+
+def redness(pixel):
+    return pixel[0] - (pixel[1] + pixel[2]) / 2
+
+
+def blood_grown(before, after):
+    """Gauge columns that turned markedly redder between two shots: where the blood bar grew.
+    The scene behind the gauge may change a little (the clouds), never by turning red."""
+    return [x for x in range(GAUGE_LEFT, GAUGE_LEFT + GAUGE_WIDTH)
+            if redness(after.pixel(x, GAUGE_ROW)) - redness(before.pixel(x, GAUGE_ROW)) > 20]
+
+
+def game_over(shot):
+    """The red game-over overlay lies over the green floor."""
+    r, g, _ = shot.pixel(320, 440)
+    return r > g + 60
 
 
 def wait_for_shot(game, condition, what, timeout=30.0):
@@ -75,22 +107,39 @@ def test(game):
     game.key("space", delay_ms=0)
     game.key("b", delay_ms=0)
     game.hold("w", 0.4)  # throttle up to 0.32, then the glide: about 0.8 units in all
-    # Frozen: while ZozudezeTime lasts nothing of the human moves, not even slowly.
-    time.sleep(1.5)
-    first = game.screenshot("frozen1")
-    time.sleep(1.5)
-    later = game.screenshot("frozen2")
+    # Frozen: while ZozudezeTime lasts nothing of the human moves, not even slowly, and the
+    # mosquito sucks: the blood bar grows by 1.6 pixels per unit, two units a second. The
+    # ZozudezeTime budget is short: quick shots, taken first and compared afterwards.
+    time.sleep(1.2)
+    first = game.screenshot("frozen1", quick=True)
+    time.sleep(1.0)
+    later = game.screenshot("frozen2", quick=True)
+    # Back out of the bite zone before ZozudezeTime ends: the waking human would swat a
+    # mosquito in its bite zone at once. Out of it the sucking stops; the blood bar would grow
+    # by a column or two between shots 0.6 seconds apart. The motion blur's trail of the move
+    # may still change the picture behind the gauge at first.
+    game.hold("s", 0.3)
+    previous = game.screenshot("out", quick=True)
+    settled = None
+    for attempt in range(4):
+        time.sleep(0.6)
+        shot = game.screenshot(f"out{attempt}", quick=True)
+        grown = blood_grown(previous, shot)
+        if not grown:
+            settled = shot
+            break
+        previous = shot
+    assert settled is not None, f"the mosquito sucked outside the bite zone: columns {grown}"
+    assert not game_over(settled), "swatted in ZozudezeTime"
+    # ZozudezeTime ends: the human moves again, turns round, runs at the mosquito and swats it.
+    game.key("b", delay_ms=0)
+
     assert changed(first, later) <= 20, \
         f"the human moved in ZozudezeTime inside its bite zone: {changed(first, later)} pixels"
-
-    # ZozudezeTime ends: the human moves again, turns round and runs at the mosquito.
-    game.key("b", delay_ms=0)
-    time.sleep(0.3)
-    awake = game.screenshot("awake1")
-    time.sleep(1.0)
-    turned = game.screenshot("awake2")
-    assert changed(awake, turned) > 1000, \
-        f"the human did not move after ZozudezeTime: {changed(awake, turned)} pixels"
+    grown = blood_grown(first, later)
+    assert len(grown) >= 2 and grown == list(range(grown[0], grown[0] + len(grown))), \
+        f"the blood gauge did not grow while sucking: columns {grown}"
+    wait_for_shot(game, game_over, "the waking human swatting the mosquito")
     game.key("Escape")
     assert game.wait_for_exit() == 0
 

@@ -109,9 +109,12 @@ TEST_F(Creatures, FlyingMosquitoIsNoticedFarAwayWalkingOneNotEvenCloseByAndTheHu
     EXPECT_DOUBLE_EQ(human.angles[1], 0.0);
 
     // Flying 20 units away behind its right shoulder: noticed, and the human turns towards it.
+    // The mosquito hovers just above the human's reach (its force box), so that the chase can
+    // end beneath it without a swat.
     Key(' ');
     ASSERT_EQ(Player().moveState, 4);
-    const Vector3 target(6.0f, 1.0f, 19.08f);
+    const float height = human.position.y + human.boxMax.y + 0.5f;
+    const Vector3 target(6.0f, height, std::sqrt(400.0f - 36.0f - height * height));
     ASSERT_NEAR((target - human.position).Length(), 20.0f, 0.05f);
     PutMosquito(target);
     Step(kFrame);
@@ -139,6 +142,15 @@ TEST_F(Creatures, FlyingMosquitoIsNoticedFarAwayWalkingOneNotEvenCloseByAndTheHu
     EXPECT_FALSE(human.path.active);
     EXPECT_NEAR(human.position.x, target.x, 0.2f);
     EXPECT_NEAR(human.position.z, target.z, 0.2f);
+    EXPECT_EQ(game.MissionResult(), -1);
+
+    // Dropping into its reach there, the mosquito is swatted by the awake human.
+    const Vector3 low(target.x, human.position.y + human.boxMax.y / 2, target.z);
+    ASSERT_TRUE(StrictlyInsideForceBox(human, low));
+    PutMosquito(low);
+    Step(kFrame);
+    EXPECT_EQ(Player().blood, 0.0f);
+    EXPECT_EQ(game.MissionResult(), 0);
 }
 
 TEST_F(Creatures, BirdFliesToTheMosquitosExactPositionHumanStaysAtItsHeight) {
@@ -217,26 +229,40 @@ TEST_F(Creatures, ZozudezeTimeInsideTheBiteZoneFreezesTheHumanAndLeavingItLetsIt
     // A little off the straight line behind it, where the turn would have no side to take.
     const Vector3 behind((low.x + high.x) / 2 + 0.05f, (low.y + high.y) / 2, high.z - 0.02f);
     ASSERT_TRUE(human.BoxContains(behind));
-    PutMosquito(behind);
+    const Vector3 outside(behind.x, behind.y, high.z + 0.5f);
+    ASSERT_FALSE(human.BoxContains(outside));
 
-    // Outside ZozudezeTime the mosquito there is only noticed.
-    Step(kFrame);
-    EXPECT_FALSE(Frozen(human));
-    EXPECT_TRUE(human.spinning);
-    human.StopSpin();
-    human.angles[1] = 0.0;
-
+    // ZozudezeTime starts far from the human; then the mosquito flies into the bite zone. The
+    // frame freezes the human before the mission logic sees the touch: in that very frame the
+    // mosquito sucks instead of being swatted.
     Key('b');
     ASSERT_TRUE(controls.timeScaled);
+    Step(kFrame);
+    EXPECT_FALSE(Frozen(human));
+    const float blood = Player().blood;
+    PutMosquito(behind);
     Step(kFrame);
     EXPECT_TRUE(Frozen(human));
     EXPECT_FALSE(human.spinning);
     EXPECT_FALSE(human.path.active);
+    EXPECT_TRUE(human.bitten);
+    EXPECT_FLOAT_EQ(Player().blood, blood + 0.04f);  // two blood a second
+    EXPECT_EQ(game.MissionResult(), -1);
     for (int i = 0; i < 50; ++i) Step(kFrame);
     EXPECT_TRUE(Frozen(human));
     EXPECT_TRUE(human.animation.finished);  // at rest on one frame
     EXPECT_FALSE(human.animation.IsAnimating());
     EXPECT_DOUBLE_EQ(human.angles[1], 0.0);
+    EXPECT_NEAR(Player().blood, blood + 51 * 0.04f, 0.001f);
+    EXPECT_EQ(game.MissionResult(), -1);
+
+    // Out of the bite zone the human stays frozen while ZozudezeTime lasts, and is not sucked.
+    PutMosquito(outside);
+    Step(kFrame);
+    EXPECT_TRUE(Frozen(human));
+    const float sucked = Player().blood;
+    Step(kFrame);
+    EXPECT_EQ(Player().blood, sucked);
 
     // Back in normal time it animates again and turns towards the mosquito it noticed.
     Key('b');
@@ -246,6 +272,14 @@ TEST_F(Creatures, ZozudezeTimeInsideTheBiteZoneFreezesTheHumanAndLeavingItLetsIt
     EXPECT_TRUE(human.animation.IsAnimating());
     for (int i = 0; i < 10; ++i) Step(kFrame);
     EXPECT_NE(human.angles[1], 0.0);
+    EXPECT_EQ(game.MissionResult(), -1);
+
+    // Outside ZozudezeTime the bite zone does not freeze it: the awake human swats.
+    PutMosquito(behind);
+    Step(kFrame);
+    EXPECT_FALSE(Frozen(human));
+    EXPECT_EQ(Player().blood, 0.0f);
+    EXPECT_EQ(game.MissionResult(), 0);
 }
 
 TEST_F(Creatures, InZozudezeTimeAHumanThatFacesTheMosquitoIsNotFrozen) {

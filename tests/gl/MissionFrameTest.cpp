@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/GlPixels.h"
@@ -48,19 +50,30 @@ protected:
 }  // namespace
 
 TEST_F(MissionFrame, EggFoundAfterTheBriefingFinishesTheMissionAndUnlocksTheNext) {
+    for (const char* image : {"Data/Textures/sky.jpg", "Data/Textures/green.jpg"}) {
+        ASSERT_TRUE(std::filesystem::remove(image)) << image;
+    }
     // The mosquito starts inside the egg's force box.
     StartMissions(LevelBlock(kMosquito, "0,0.3,0", "ISPLAYER\n") + LevelBlock(kEgg, "0,0,0"),
                   "FINDITEM,1", true);
     for (int i = 0; i < 3; ++i) Step();
     EXPECT_TRUE(game.BriefingActive());
     EXPECT_EQ(Player().eggsFound, 0) << "touched behind the briefing";
-    // The gauge is drawn over the briefing: a red blood bar and the grey time bar.
+    // The gauge is drawn over the briefing: a red blood bar and the grey time bar. The sky
+    // and ground are drawn untextured for this: one colour behind the gauge, dimmed by the
+    // briefing, so that the gauge's blended colours are known exactly.
     const FrameCapture shot;
-    const Rgb bar = shot.At(100, 47);
-    EXPECT_GT(bar.r, bar.g + 30) << bar;
-    const Rgb time = shot.At(100, 57);
-    EXPECT_TRUE(time.Near(Rgb{time.r, time.r, time.r}, 2) && time.r > 20) << time;
-    EXPECT_EQ(shot.At(100, 61), shot.At(100, 63));
+    const Rgb behind = shot.At(30, 47);
+    EXPECT_GT(behind.r, 20) << "the sky is missing behind the gauge";
+    for (const auto& [x, y] : {std::pair{30, 57}, std::pair{230, 47}, std::pair{100, 35},
+                               std::pair{100, 61}, std::pair{100, 63}}) {
+        EXPECT_EQ(shot.At(x, y), behind) << x << "," << y;
+    }
+    // Blood 30 of 100 fills 48 of the bar's 160 pixels from column 60.
+    const Rgb bar = Over(0.6f, 0.0f, 0.0f, 0.5f, Over(0.6f, 0.0f, 0.0f, 0.3f, behind));
+    EXPECT_TRUE(shot.At(100, 47).Near(bar, 2)) << shot.At(100, 47) << " not " << bar;
+    const Rgb time = Over(0.2f, 0.2f, 0.2f, 0.8f, behind);
+    EXPECT_TRUE(shot.At(100, 57).Near(time, 2)) << shot.At(100, 57) << " not " << time;
 
     game.Select();
     Step();  // the briefing closes after this frame's touches

@@ -2,21 +2,12 @@
 // overlay's lines in play and in the editor.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "support/GlPixels.h"
 #include "support/LevelTestBed.h"
 
 namespace {
-
-// A colour blended at `alpha` over `below`, as 8-bit channels.
-Rgb Over(float r, float g, float b, float alpha, const Rgb& below) {
-    const auto mix = [alpha](float top, int under) {
-        return static_cast<int>(std::lround(top * 255.0f * alpha + under * (1.0f - alpha)));
-    };
-    return {mix(r, below.r), mix(g, below.g), mix(b, below.b)};
-}
 
 const Rgb kBlack{0, 0, 0};
 const Rgb kFrame = Over(0.6f, 0.0f, 0.0f, 0.3f, kBlack);
@@ -116,13 +107,12 @@ TEST_F(MissionHud, HelpShowsEighteenLinesInPlayAndTwentyFourInTheEditor) {
     scratch.WriteFile("Data/Level/empty.txt", "no objects\n");
     StartWithLevels({"Data/Level/empty.txt"});
     game.SetShowStatusText(false);
-    const Rgb white{255, 255, 255};
+    // The level's sky and ground lie behind the help: its ink is what differs from the same
+    // frame without it. Frames of no time keep the clouds where they were.
     // Baseline of line i: 60 + 15 i; capitals reach 9 rows above it.
-    const auto lineHasInk = [&](const FrameCapture& shot, int i, InkExtent* ink = nullptr) {
+    const auto lineInk = [&](const FrameCapture& shot, const FrameCapture& plain, int i) {
         const int baseline = 60 + 15 * i;
-        const InkExtent found = shot.Ink(kBlack, baseline - 8, baseline);
-        if (ink != nullptr) *ink = found;
-        return found.pixels > 0;
+        return shot.Ink(plain, baseline - 8, baseline);
     };
     for (const bool editor : {false, true}) {
         if (editor) {
@@ -135,21 +125,25 @@ TEST_F(MissionHud, HelpShowsEighteenLinesInPlayAndTwentyFourInTheEditor) {
         }
         ASSERT_TRUE(RunUntilLoaded()) << editor;
         Step();
-        EXPECT_EQ(FrameCapture().Count(white, 0, 0, 639, 479), 0) << "help shown unasked";
+        Step(0.0);
+        const FrameCapture plain;
         game.SetHelpVisible(true);
-        Step();
+        Step(0.0);
         const FrameCapture shot;
         const int lines = editor ? 24 : 18;
         for (int i = 0; i < lines; ++i) {
-            InkExtent ink;
-            ASSERT_TRUE(lineHasInk(shot, i, &ink)) << editor << " line " << i;
+            const InkExtent ink = lineInk(shot, plain, i);
+            ASSERT_GT(ink.pixels, 0) << editor << " line " << i;
             // Right-aligned: each line ends just short of 60 pixels from the right edge.
             EXPECT_LE(ink.right, 579) << editor << " line " << i;
             EXPECT_GE(ink.right, 574) << editor << " line " << i;
         }
-        EXPECT_FALSE(lineHasInk(shot, lines)) << editor;
-        EXPECT_EQ(shot.Ink(kBlack, 60 + 15 * lines - 8, 479).pixels, 0) << editor;
+        EXPECT_EQ(lineInk(shot, plain, lines).pixels, 0) << editor;
+        EXPECT_EQ(shot.Ink(plain, 60 + 15 * lines - 8, 479).pixels, 0) << editor;
+        // Hidden again, the frame is the plain one: the help was not there unasked either.
         game.SetHelpVisible(false);
+        Step(0.0);
+        EXPECT_EQ(FrameCapture().Ink(plain, 0, 479).pixels, 0) << editor;
         testing::internal::CaptureStdout();
         game.SetState(0);
         Frame();

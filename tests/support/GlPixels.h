@@ -2,6 +2,7 @@
 // from the top edge like the game's text coordinates.
 #pragma once
 
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <vector>
@@ -23,6 +24,15 @@ struct Rgb {
 
 inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// A colour blended at `alpha` over `below` (source alpha, one minus source alpha), as 8-bit
+// channels.
+inline Rgb Over(float r, float g, float b, float alpha, const Rgb& below) {
+    const auto mix = [alpha](float top, int under) {
+        return static_cast<int>(std::lround(top * 255.0f * alpha + under * (1.0f - alpha)));
+    };
+    return {mix(r, below.r), mix(g, below.g), mix(b, below.b)};
 }
 
 // Columns [left, right] holding ink in a band of rows, and how many pixels that is.
@@ -68,10 +78,26 @@ public:
 
     // Every pixel in rows [top, bottom] that differs from `background`.
     InkExtent Ink(const Rgb& background, int top, int bottom) const {
+        return InkWhere([&](int x, int y) { return At(x, y) != background; }, top, bottom);
+    }
+
+    // Every pixel in rows [top, bottom] that differs from the same pixel of `reference`, a
+    // capture of the same size: what was drawn over a background that is not one colour.
+    InkExtent Ink(const FrameCapture& reference, int top, int bottom) const {
+        return InkWhere([&](int x, int y) { return At(x, y) != reference.At(x, y); }, top, bottom);
+    }
+
+    // Rows a line of capital text with its baseline `y` pixels below the top can cover.
+    static int TextTop(float y) { return static_cast<int>(y) - 18; }
+    static int TextBottom(float y) { return static_cast<int>(y) + 4; }
+
+private:
+    template <typename Differs>
+    InkExtent InkWhere(Differs differs, int top, int bottom) const {
         InkExtent ink;
         for (int y = top; y <= bottom; ++y) {
             for (int x = 0; x < width; ++x) {
-                if (At(x, y) == background) continue;
+                if (!differs(x, y)) continue;
                 if (ink.pixels == 0 || x < ink.left) ink.left = x;
                 if (ink.pixels == 0 || x > ink.right) ink.right = x;
                 ++ink.pixels;
@@ -80,11 +106,6 @@ public:
         return ink;
     }
 
-    // Rows a line of capital text with its baseline `y` pixels below the top can cover.
-    static int TextTop(float y) { return static_cast<int>(y) - 18; }
-    static int TextBottom(float y) { return static_cast<int>(y) + 4; }
-
-private:
     int width = 0;
     int height = 0;
     std::vector<unsigned char> data;
