@@ -146,7 +146,7 @@ TEST_F(Creatures, FlyingMosquitoIsNoticedFarAwayWalkingOneNotEvenCloseByAndTheHu
 
     // Dropping into its reach there, the mosquito is swatted by the awake human.
     const Vector3 low(target.x, human.position.y + human.boxMax.y / 2, target.z);
-    ASSERT_TRUE(StrictlyInsideForceBox(human, low));
+    ASSERT_TRUE(human.BoxContains(low));
     PutMosquito(low);
     Step(kFrame);
     EXPECT_EQ(Player().blood, 0.0f);
