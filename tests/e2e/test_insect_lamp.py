@@ -18,22 +18,33 @@ def prepare(directory):
                               ("Test/board.md2", "0,0,-3")])
 
 
+def settled(game, name, done, timeout=15.0):
+    """The mosquito's height and x once `done(height, x)` holds, or the last ones measured."""
+    deadline = time.time() + timeout
+    while True:
+        _, height, x = board.measure(game.screenshot(name))
+        if done(height, x) or time.time() > deadline:
+            return height, x
+        time.sleep(0.2)
+
+
 def test(game):
     game.wait_for_output("Ready for OpenGL 2.0")
     game.wait_for_window()
     time.sleep(1.0)
     board.wait_for_level(game)
     game.key("Return")  # close the briefing: walking
-    time.sleep(2.0)
-    _, height, x = board.measure(game.screenshot("walking"))
+    # How fast the drag goes depends on the frame rate the machine gives: watch until the
+    # mosquito has settled rather than for a fixed time.
+    height, x = settled(game, "walking", lambda h, x: abs(h - board.RADIUS) < 0.02
+                        and abs(x - 1.5) < 0.1)
     assert abs(height - board.RADIUS) < 0.02, f"walking at height {height:.3f}"
     assert abs(x - 1.5) < 0.1, f"dragged only to x = {x:.3f}, not below the lamp"
 
     game.key("space")  # hovering: nothing but the lamp moves it now
     # Resting against the lamp costs blood as any collision with a world force object does, so
-    # look before the mosquito has been against it for long.
-    time.sleep(1.5)
-    _, height, x = board.measure(game.screenshot("hovering"))
+    # look as soon as it is up rather than after it has been against the lamp for long.
+    height, x = settled(game, "hovering", lambda h, x: h > 0.5)
     # Drawn up towards the lamp, and held off it by the lamp's own shape.
     assert height > 0.5, f"only up to {height:.3f} towards the lamp at height 1"
     assert height < 1.0 - board.RADIUS + 0.02, f"at height {height:.3f}: inside the lamp"

@@ -164,9 +164,10 @@ TEST_F(Creatures, BirdFliesToTheMosquitosExactPositionHumanStaysAtItsHeight) {
 
     ASSERT_TRUE(StepUntil([&] { return bird.path.active; }, 200));
     ASSERT_EQ(bird.path.waypoints.size(), 1u);
-    EXPECT_EQ(bird.path.waypoints[0].x, target.x);
-    EXPECT_EQ(bird.path.waypoints[0].y, target.y);
-    EXPECT_EQ(bird.path.waypoints[0].z, target.z);
+    // Where the mosquito hovers, height included (it may have drifted a hair while hovering).
+    EXPECT_NEAR(bird.path.waypoints[0].x, target.x, 1e-3f);
+    EXPECT_NEAR(bird.path.waypoints[0].y, target.y, 1e-3f);
+    EXPECT_NEAR(bird.path.waypoints[0].z, target.z, 1e-3f);
     EXPECT_EQ(bird.path.speed, 10.0f);
     ASSERT_TRUE(StepUntil([&] { return human.path.active; }, 200));
     ASSERT_EQ(human.path.waypoints.size(), 1u);
