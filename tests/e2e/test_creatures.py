@@ -98,6 +98,7 @@ def test(game):
     wait_for_shot(game, lambda s: s.count(lambda p: p == HIGHLIGHT, PROMPT) > 100,
                   "the briefing", timeout=60.0)
     game.key("5")  # no banking
+    game.key("6")  # a fixed view: flying forward moves only while the key is held, no glide
     game.key("Return")
     wait_for_shot(game, lambda s: s.count(lambda p: p == HIGHLIGHT, PROMPT) == 0,
                   "the level without the briefing", timeout=10.0)
@@ -106,12 +107,31 @@ def test(game):
     # slowly, and the mosquito glides into the bite zone from behind before it is seen.
     game.key("space", delay_ms=0)
     game.key("b", delay_ms=0)
-    game.hold("w", 0.4)  # throttle up to 0.32, then the glide: about 0.8 units in all
+    before = game.screenshot("slowed", quick=True)
+    # Short pushes forward until the gauge shows the mosquito sucking: how far one push goes
+    # depends on the frame rate the machine gives, so the test watches rather than times it.
+    sucking = None
+    for push in range(12):
+        game.hold("w", 0.05)
+        time.sleep(0.3)
+        shot = game.screenshot(f"push{push}", quick=True)
+        if len(blood_grown(before, shot)) >= 1:
+            sucking = shot
+            break
+    assert sucking is not None, "the mosquito never sucked in the bite zone"
     # Frozen: while ZozudezeTime lasts nothing of the human moves, not even slowly, and the
     # mosquito sucks: the blood bar grows by 1.6 pixels per unit, two units a second. The
     # ZozudezeTime budget is short: quick shots, taken first and compared afterwards.
-    time.sleep(1.2)
-    first = game.screenshot("frozen1", quick=True)
+    # The frozen human finishes the step to its rest frame, which in ZozudezeTime takes a second
+    # or two: from then on nothing of it may move.
+    first = game.screenshot("resting", quick=True)
+    for attempt in range(6):
+        time.sleep(0.5)
+        shot = game.screenshot(f"resting{attempt}", quick=True)
+        at_rest = changed(first, shot) <= 20
+        first = shot
+        if at_rest:
+            break
     time.sleep(1.0)
     later = game.screenshot("frozen2", quick=True)
     # Back out of the bite zone before ZozudezeTime ends: the waking human would swat a
