@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "support/LevelSoundBed.h"
@@ -56,7 +57,10 @@ struct LiveNames {
     }
 };
 
+// Resident memory once the allocator has handed back what it merely keeps for reuse: what is
+// left is memory still in use, which is what a leak would grow.
 long ResidentBytes() {
+    malloc_trim(0);
     long pages = 0, resident = 0;
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
     if (statm == nullptr) return -1;
@@ -102,7 +106,8 @@ TEST_F(LoadUnloadCycles, NothingOutlivesItsLevelAndMemoryStaysFlat) {
         }
         const LiveNames now = LiveNames::Count();
         const long resident = ResidentBytes();
-        std::fprintf(stderr, "cycle %d: resident %.2f MB; %s\n", cycle, resident / 1048576.0, now.Text().c_str());
+        std::fprintf(stderr, "cycle %d: resident %.2f MB, heap in use %.2f MB; %s\n", cycle,
+                     resident / 1048576.0, mallinfo2().uordblks / 1048576.0, now.Text().c_str());
         if (cycle == 1) {
             afterFirst = now;
             residentAfterFirst = resident;

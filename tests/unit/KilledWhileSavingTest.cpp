@@ -37,6 +37,7 @@ const std::vector<std::string> kWatchedFiles = {kLevelFile, Mission::kMissionLis
 
 // Two missions; finishing the first unlocks the second.
 void WriteStartingMissions(const ScratchDirectory& scratch) {
+    fs::create_directories("Data/Level");
     scratch.WriteFile(Mission::kMissionListFile, "Data/Mission/map_1\nData/Mission/map_2");
     scratch.WriteFile("Data/Mission/map_1",
                       "START\nNAME=ONE\nMAP=Data/Level/room.txt\nNEXTLEVEL=Data/Mission/map_2\n"
@@ -139,25 +140,25 @@ TEST(KilledWhileSaving, EveryFileIsWholeOldOrWholeNewAndLeftoversAreCleared) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const int kKills = 300;
     int leftoversSeen = 0, mixedStates = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
+    for (int round = 0; round < kKills; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             Quiet();
-            for (bool newVersion = kill % 2 == 0;; newVersion = !newVersion) saves.Write(newVersion);
+            for (bool newVersion = round % 2 == 0;; newVersion = !newVersion) saves.Write(newVersion);
         }
         SleepMicroseconds(std::uniform_int_distribution<long>(0, 3 * roundMicroseconds)(random));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill " << kill;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill " << round;
 
         const auto now = Snapshot();
         bool allOld = true;
         for (const std::string& name : kWatchedFiles) {
             const std::string& text = now.at(name);
             ASSERT_TRUE(text == oldFiles.at(name) || text == newFiles.at(name))
-                << name << " is neither version after kill " << kill << " (" << text.size() << " bytes)";
+                << name << " is neither version after kill " << round << " (" << text.size() << " bytes)";
             allOld = allOld && text == oldFiles.at(name);
         }
         if (!allOld && now != newFiles) ++mixedStates;
@@ -174,6 +175,8 @@ TEST(KilledWhileSaving, EveryFileIsWholeOldOrWholeNewAndLeftoversAreCleared) {
     // The kills did land inside saves, not only between them.
     EXPECT_GT(leftoversSeen, kKills / 10);
     EXPECT_GT(mixedStates, 0);
+    std::fprintf(stderr, "%d kills, %d inside a write, %d with old and new files mixed\n", kKills,
+                 leftoversSeen, mixedStates);
     RecordProperty("kills", kKills);
     RecordProperty("kills_inside_a_write", leftoversSeen);
 
