@@ -1,6 +1,6 @@
 // Every shipped level loaded from the menu, played for a moment and left again, many times:
 // nothing the level made in the GL or in OpenAL outlives it, and memory does not grow.
-// ZUMBREL_LOAD_CYCLES sets the number of rounds (default 3); each prints its figures.
+// ZUMBREL_LOAD_CYCLES sets the number of rounds (default 6); each prints its figures.
 #include <gtest/gtest.h>
 
 #include <AL/al.h>
@@ -81,14 +81,14 @@ TEST_F(LoadUnloadCycles, NothingOutlivesItsLevelAndMemoryStaysFlat) {
     for (const std::string& level : levels) std::filesystem::copy_file(BuildDirectory() / level, level);
 
     const char* wanted = std::getenv("ZUMBREL_LOAD_CYCLES");
-    const int cycles = wanted != nullptr ? std::max(2, std::atoi(wanted)) : 3;
+    const int cycles = wanted != nullptr ? std::max(2, std::atoi(wanted)) : 6;
 
     testing::internal::CaptureStdout();
     StartWithLevels(levels);
     Frame();
     const LiveNames atMenu = LiveNames::Count();
     LiveNames afterFirst;
-    long residentAfterFirst = 0, residentAfterLast = 0;
+    std::vector<long> resident;
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         for (std::size_t entry = 1; entry <= levels.size(); ++entry) {
             ChooseMission(static_cast<int>(entry));
@@ -105,12 +105,11 @@ TEST_F(LoadUnloadCycles, NothingOutlivesItsLevelAndMemoryStaysFlat) {
             ASSERT_EQ(game.State(), 0);
         }
         const LiveNames now = LiveNames::Count();
-        const long resident = ResidentBytes();
+        resident.push_back(ResidentBytes());
         std::fprintf(stderr, "cycle %d: resident %.2f MB, heap in use %.2f MB; %s\n", cycle,
-                     resident / 1048576.0, mallinfo2().uordblks / 1048576.0, now.Text().c_str());
+                     resident.back() / 1048576.0, mallinfo2().uordblks / 1048576.0, now.Text().c_str());
         if (cycle == 1) {
             afterFirst = now;
-            residentAfterFirst = resident;
             // Sounds and their buffers belong to the level and go with it.
             EXPECT_EQ(now.alSources, 0);
             EXPECT_EQ(now.sourceRegistry, 0);
@@ -121,13 +120,24 @@ TEST_F(LoadUnloadCycles, NothingOutlivesItsLevelAndMemoryStaysFlat) {
             EXPECT_TRUE(now == afterFirst) << "cycle " << cycle << ": " << now.Text()
                                            << "\nafter the first: " << afterFirst.Text();
         }
-        residentAfterLast = resident;
     }
     testing::internal::GetCapturedStdout();
-    const double growthMB = (residentAfterLast - residentAfterFirst) / 1048576.0;
-    std::fprintf(stderr, "%d cycles of %zu levels: resident memory after the first %.2f MB, after the last %.2f MB (%+.2f MB)\n",
-                 cycles, levels.size(), residentAfterFirst / 1048576.0, residentAfterLast / 1048576.0, growthMB);
-    RecordProperty("resident_growth_kb", static_cast<int>((residentAfterLast - residentAfterFirst) / 1024));
+    // Memory in use swings by some megabytes from round to round (the GL driver's caches among
+    // others); a leak lifts every later round. So the least of the later half is held against
+    // the least of the first half.
+    const auto half = resident.begin() + static_cast<long>(resident.size() / 2);
+    const long firstHalf = *std::min_element(resident.begin(), half);
+    const long lastHalf = *std::min_element(half, resident.end());
+    const double growthMB = (lastHalf - firstHalf) / 1048576.0;
+    std::fprintf(stderr,
+                 "%d cycles of %zu levels: resident after the first %.2f MB, after the last %.2f MB; "
+                 "least of the first half %.2f MB, of the last half %.2f MB (%+.2f MB); "
+                 "range %.2f..%.2f MB\n",
+                 cycles, levels.size(), resident.front() / 1048576.0, resident.back() / 1048576.0,
+                 firstHalf / 1048576.0, lastHalf / 1048576.0, growthMB,
+                 *std::min_element(resident.begin(), resident.end()) / 1048576.0,
+                 *std::max_element(resident.begin(), resident.end()) / 1048576.0);
+    RecordProperty("resident_growth_kb", static_cast<int>((lastHalf - firstHalf) / 1024));
     EXPECT_LT(growthMB, 2.0);
 }
 
