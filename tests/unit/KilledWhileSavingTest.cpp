@@ -121,6 +121,8 @@ TEST(KilledWhileSaving, EveryFileIsWholeOldOrWholeNewAndLeftoversAreCleared) {
     Saves saves;
     // The unlock is the game's own path to rewriting the second mission file.
     ASSERT_GE(saves.newMissions.UnlockNextMission(0), 0);
+    // The added mission's own file is written before any list names it, as the editor does.
+    ASSERT_TRUE(saves.newMissions.WriteMissionFile(saves.newMissions.Missions().back().missionFile));
 
     ASSERT_TRUE(saves.Write(false));
     const auto oldFiles = Snapshot();
