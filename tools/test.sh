@@ -5,6 +5,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 zumbrel_install_packages
 zumbrel_build -DZUMBREL_TESTS=ON -DZUMBREL_BENCH=ON
+# The soak test's sanitizer build, beside the main one.
+ZUMBREL_SOAK_BUILD="$ZUMBREL_BUILD-sanitize" "$ZUMBREL_ROOT/tools/soak.sh" --build-only
 
 cd "$ZUMBREL_BUILD"
 exec xvfb-run -a -s "-screen 0 1024x768x24" \

@@ -2,14 +2,19 @@
 // returns.
 #include "render/GL.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
+#include <unistd.h>
+
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/GameDirectory.h"
+#include "world/SafeFileWrite.h"
 
 namespace {
 
@@ -43,8 +48,20 @@ bool EnterGameFolder(const GameFolderChoice& choice) {
         return false;
     std::error_code error;
     std::filesystem::current_path(choice.folder, error);
-    if (error) std::cerr << "zumbrel: cannot enter " << choice.folder.string() << ": " << error.message() << "\n";
-    return !error;
+    if (error) {
+        std::cerr << "zumbrel: cannot enter " << choice.folder.string() << ": " << error.message() << "\n";
+        return false;
+    }
+    // A Data/ the player may not read would open a window with nothing in it: stop here.
+    if (access("Data", R_OK | X_OK) != 0) {
+        std::cerr << "zumbrel: cannot read " << (choice.folder / "Data").string() << ": "
+                  << std::strerror(errno) << "\n";
+        return false;
+    }
+    // A save cut short by a kill or a crash leaves only its temporary file; the file it was
+    // replacing is whole, so the leftover is garbage.
+    RemoveUnfinishedSaves("Data", std::cerr);
+    return true;
 }
 
 }  // namespace

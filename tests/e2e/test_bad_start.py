@@ -1,0 +1,69 @@
+"""Start-up with bad input: an unknown option, no Data/ anywhere, a Data/ the player may not
+read. Each gives a clear message on standard error and a non-zero exit before any window
+opens; none crashes."""
+
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+
+
+def as_ordinary_user():
+    # Root reads any folder: the unreadable case runs as nobody.
+    if os.getuid() == 0:
+        os.setgid(65534)
+        os.setuid(65534)
+
+
+def start(arguments, cwd, env, preexec=None):
+    result = subprocess.run(arguments, cwd=cwd, env=env, capture_output=True, text=True,
+                            timeout=60, preexec_fn=preexec)
+    return result.returncode, result.stdout, result.stderr
+
+
+def check(name, outcome, status, message):
+    code, out, err = outcome
+    assert code == status, f"{name}: exit status {code}, wanted {status}\n{out}{err}"
+    assert message in err, f"{name}: no '{message}' in\n{err}"
+    assert "Ready for OpenGL" not in out, f"{name}: a window was opened\n{out}"
+
+
+def main(binary, build_dir):
+    scratch = tempfile.mkdtemp(prefix="zumbrel-badstart-")
+    os.chmod(scratch, 0o755)
+    try:
+        env = dict(os.environ, XDG_DATA_HOME=os.path.join(scratch, "xdg"))
+
+        check("unknown option", start([binary, "--no-such-option"], build_dir, env), 2,
+              "--no-such-option")
+
+        # A copy of the program with nothing shipped beside it, started where there is no Data/.
+        lonely = os.path.join(scratch, "bin")
+        os.makedirs(lonely)
+        program = os.path.join(lonely, "zumbrel")
+        shutil.copy(binary, program)
+        empty = os.path.join(scratch, "empty")
+        os.makedirs(empty)
+        check("missing Data/", start([program], empty, env), 1, "no game content")
+
+        locked = os.path.join(scratch, "locked")
+        os.makedirs(os.path.join(locked, "Data", "Mission"))
+        os.chmod(os.path.join(locked, "Data"), 0)
+        for folder in (scratch, locked):
+            os.chmod(folder, 0o755)
+        check("unreadable Data/", start([binary], locked, env, as_ordinary_user), 1,
+              "cannot read " + os.path.join(locked, "Data"))
+        os.chmod(os.path.join(locked, "Data"), stat.S_IRWXU)
+        print("PASS")
+        return 0
+    except AssertionError as failure:
+        print(f"FAIL: {failure}")
+        return 1
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1], sys.argv[2]))
