@@ -150,10 +150,13 @@ ReplayReadResult ParseReplay(const std::uint8_t* bytes, std::size_t size) {
     if (replay.ticksPerSecond <= 0)
         return Refuse("damaged: the clock rate " + std::to_string(replay.ticksPerSecond) +
                       " is not positive");
-    const std::int64_t longestFrame =
-        replay.ticksPerSecond > INT64_MAX / kLongestFrameSeconds
-            ? INT64_MAX
-            : replay.ticksPerSecond * kLongestFrameSeconds;
+    const auto limit = [&replay](std::int64_t seconds) {
+        return replay.ticksPerSecond > INT64_MAX / seconds ? INT64_MAX
+                                                           : replay.ticksPerSecond * seconds;
+    };
+    const std::int64_t longestFrame = limit(kLongestFrameSeconds);
+    const std::int64_t longestRecording = limit(kLongestRecordingSeconds);
+    std::int64_t totalTicks = 0;
 
     while (true) {
         const std::size_t frameIndex = replay.frames.size();
@@ -197,6 +200,11 @@ ReplayReadResult ParseReplay(const std::uint8_t* bytes, std::size_t size) {
         if (frame.ticks < 0 || frame.ticks > longestFrame)
             return Refuse("damaged: a frame lasting " + std::to_string(frame.ticks) + " ticks" +
                           Where(frameIndex, recordStart));
+        // The total never passes longestRecording, so neither side can overflow.
+        if (frame.ticks > longestRecording - totalTicks)
+            return Refuse("damaged: the frames add up to more than a week" +
+                          Where(frameIndex, recordStart));
+        totalTicks += frame.ticks;
         if (in.Left() / kEventBytes < frame.eventCount)
             return Refuse("truncated: frame " + std::to_string(frameIndex + 1) + " announces " +
                           std::to_string(frame.eventCount) + " events that are not all there");

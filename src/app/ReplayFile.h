@@ -7,7 +7,8 @@
 //            u32      format version (1)
 //            i64      clock ticks per second of the durations below
 //   frame    u8       'F'
-//            i64      the frame's duration in clock ticks, 0 to one hour
+//            i64      the frame's duration in clock ticks, 0 to one hour (all frames
+//                     together at most a week)
 //            u32      number of input events that arrived before the frame
 //            events   18 bytes each: u8 kind, u8 modifier bits (shift 1, ctrl 2, alt 4),
 //                     i32 a, b, c, d (meaning by kind, unused ones 0):
@@ -85,6 +86,8 @@ constexpr std::int32_t kCoordinateLimit = 1 << 20;
 constexpr std::int32_t kWindowLimit = 1 << 15;
 constexpr std::uint8_t kModifierBits = 7;
 constexpr std::int64_t kLongestFrameSeconds = 3600;
+// Keeps the game clock's milliseconds within an int.
+constexpr std::int64_t kLongestRecordingSeconds = 7 * 24 * 3600;
 // Larger files are refused before they are read: hours of play take a few megabytes.
 constexpr std::uintmax_t kLargestFile = std::uintmax_t{1} << 30;
 }  // namespace replay_format

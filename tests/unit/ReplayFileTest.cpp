@@ -229,6 +229,11 @@ TEST(ReplayFile, DamageIsNamed) {
     stalled.frames[1].ticks = stalled.ticksPerSecond * 3601;
     cases.push_back({"over an hour", EncodeReplay(stalled),
                      "damaged: a frame lasting 3601000000000 ticks (frame 2, byte 87)"});
+    Replay week;
+    week.ticksPerSecond = 1000;
+    week.frames.assign(7 * 24 + 1, ReplayFrame{3600 * 1000, 0});
+    cases.push_back({"longer than a week", EncodeReplay(week),
+                     "damaged: the frames add up to more than a week (frame 169, byte 2204)"});
     Replay noClock = Sample();
     noClock.ticksPerSecond = 0;
     cases.push_back({"no clock", EncodeReplay(noClock), "damaged: the clock rate 0 is not positive"});
