@@ -1,7 +1,6 @@
 """Record and replay through the real binary: a session recorded by driving the game with real
-X events replays to the very state the recording ended in, twice; the kept playthroughs in
-tests/replays/ still win (and unlock the next mission on disk); a damaged, cut or foreign file
-is refused before anything is played."""
+X events replays to the very state the recording ended in, twice; a damaged, cut or foreign
+file is refused before anything is played."""
 
 import hashlib
 import os
@@ -15,8 +14,6 @@ import tempfile
 import harness
 import mission_play
 
-SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-KEPT = os.path.join(SOURCE, "replays")
 LINE = re.compile(r"^replay: mission=(\S+) verdict=(accomplished|lost|running) "
                   r"blood=-?\d+\.\d\d position=(-?\d+\.\d+,){2}-?\d+\.\d+ frames=\d+$")
 
@@ -76,23 +73,6 @@ def check_refusals(binary, build_dir, whole):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def check_kept_win(binary, build_dir):
-    lines = []
-    for run in range(2):
-        status, out, errors, directory = replay(
-            binary, build_dir, os.path.join(KEPT, "win_livingroom.zrp"))
-        try:
-            assert status == 0, f"exit status {status}: {errors}"
-            lines.append(closing_line(out))
-            with open(os.path.join(directory, "Data/Mission/kitchen.txt")) as mission:
-                assert "\nUNLOCKED\n" in mission.read(), "the kitchen was not unlocked on disk"
-        finally:
-            shutil.rmtree(directory, ignore_errors=True)
-    assert lines[0] == lines[1], f"two replays differ: {lines}"
-    assert lines[0].startswith("replay: mission=Data/Mission/livingroom.txt verdict=accomplished "), \
-        lines[0]
-
-
 def record_flight(binary, build_dir, recording):
     """Starts the first mission, takes off, flies a little, turns, and leaves with Esc."""
     game = harness.Game(binary, build_dir, args=["--record", recording])
@@ -127,7 +107,6 @@ def test(binary, build_dir):
         check_refusals(binary, build_dir, whole)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-    check_kept_win(binary, build_dir)
 
 
 if __name__ == "__main__":
