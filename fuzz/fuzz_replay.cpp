@@ -8,10 +8,13 @@
 //   mkdir -p work && cp fuzz/corpus/replay/* work/
 //   build-fuzz/fuzz/fuzz_replay work -max_total_time=300 -max_len=4096 -artifact_prefix=crash-
 // A crashing input goes into fuzz/regressions/replay/, which the test command replays.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/InputSession.h"
 #include "app/ReplayFile.h"
