@@ -1,6 +1,8 @@
 // Process-wide managers and the GLUT callback wiring.
 #include "app/Application.h"
 
+#include "app/PlayOutcome.h"
+#include "app/WindowQueries.h"
 #include "assets/SoundEmitter.h"
 #include "render/GL.h"
 
@@ -89,7 +91,8 @@ void OnIdle() {
     controls.Update(lastFrameSeconds);
     perfCounter.Restart();
     if (controls.projectionDirty) {
-        OnReshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+        // The size the game knows, which a replay takes from the recording.
+        OnReshape(ActiveWindowQueries().windowWidth(), ActiveWindowQueries().windowHeight());
         controls.projectionDirty = false;
     }
     // An error raised anywhere last frame must not surface in a later check.
@@ -118,3 +121,100 @@ void OnSpecialUp(int key, int x, int y) { controls.SpecialReleased(key, x, y); }
 void OnMouse(int button, int state, int x, int y) { controls.MouseButton(button, state, x, y); }
 void OnMotion(int x, int y) { controls.MouseMotion(x, y); }
 void OnPassiveMotion(int x, int y) { controls.MousePassiveMotion(x, y); }
+
+namespace {
+InputSession* activeSession = nullptr;
+void (*replayEnded)() = nullptr;
+PlayOutcome sessionOutcome;
+
+void SessionFrame() {
+    OnDisplay();
+    OnIdle();
+    sessionOutcome.Observe(gameMenu);
+}
+
+void RestartGameClocks() {
+    perfCounter.Restart();
+    gameMenu.RestartClock();
+}
+
+void MatchWindow(int width, int height) {
+    if (glutGet(GLUT_WINDOW_WIDTH) != width || glutGet(GLUT_WINDOW_HEIGHT) != height)
+        glutReshapeWindow(width, height);
+}
+
+void Capture(ReplayEventKind kind, int a, int b, int c = 0, int d = 0, bool withModifiers = false) {
+    ReplayEvent event;
+    event.kind = kind;
+    // GLUT answers the modifiers only inside keyboard and mouse button callbacks.
+    event.modifiers = withModifiers ? static_cast<std::uint8_t>(glutGetModifiers()) : 0;
+    event.a = a;
+    event.b = b;
+    event.c = c;
+    event.d = d;
+    activeSession->Capture(event);
+}
+
+void SessionDisplay() {
+    // Frames are drawn by the idle pass; an expose shows the last one again at the next pass.
+}
+
+void SessionReshape(int width, int height) { Capture(ReplayEventKind::WindowSize, width, height); }
+void SessionKeyDown(unsigned char key, int x, int y) {
+    Capture(ReplayEventKind::KeyDown, key, x, y, 0, true);
+}
+void SessionKeyUp(unsigned char key, int x, int y) {
+    Capture(ReplayEventKind::KeyUp, key, x, y, 0, true);
+}
+void SessionSpecialDown(int key, int x, int y) {
+    Capture(ReplayEventKind::SpecialDown, key, x, y, 0, true);
+}
+void SessionSpecialUp(int key, int x, int y) {
+    Capture(ReplayEventKind::SpecialUp, key, x, y, 0, true);
+}
+void SessionMouse(int button, int state, int x, int y) {
+    Capture(ReplayEventKind::MouseButton, button, state, x, y, true);
+}
+void SessionMotion(int x, int y) { Capture(ReplayEventKind::Motion, x, y); }
+void SessionPassiveMotion(int x, int y) { Capture(ReplayEventKind::PassiveMotion, x, y); }
+
+void SessionIdle() {
+    if (!activeSession->Step() && replayEnded != nullptr) replayEnded();
+}
+}  // namespace
+
+GameHooks SessionHooks() {
+    GameHooks hooks{};
+    hooks.keyDown = OnKeyDown;
+    hooks.keyUp = OnKeyUp;
+    hooks.specialDown = OnSpecialDown;
+    hooks.specialUp = OnSpecialUp;
+    hooks.mouse = OnMouse;
+    hooks.motion = OnMotion;
+    hooks.passiveMotion = OnPassiveMotion;
+    hooks.reshape = OnReshape;
+    hooks.frame = SessionFrame;
+    hooks.restartClocks = RestartGameClocks;
+    hooks.matchWindow = MatchWindow;
+    return hooks;
+}
+
+void RegisterSessionCallbacks(InputSession* session, void (*onReplayEnd)()) {
+    activeSession = session;
+    replayEnded = onReplayEnd;
+    glutDisplayFunc(SessionDisplay);
+    glutReshapeFunc(SessionReshape);
+    glutIgnoreKeyRepeat(1);
+    glutKeyboardFunc(SessionKeyDown);
+    glutKeyboardUpFunc(SessionKeyUp);
+    glutSpecialFunc(SessionSpecialDown);
+    glutSpecialUpFunc(SessionSpecialUp);
+    glutMouseFunc(SessionMouse);
+    glutMotionFunc(SessionMotion);
+    glutPassiveMotionFunc(SessionPassiveMotion);
+    glutIdleFunc(SessionIdle);
+}
+
+std::string SessionOutcomeLine(const std::string& prefix, const InputSession& session) {
+    return sessionOutcome.Line(prefix, session.Frames());
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/ComponentLog.h"
+#include "app/InputSession.h"
 #include "app/PerfCounter.h"
 #include "game/GameMenu.h"
 #include "game/Menu.h"
@@ -33,6 +34,14 @@ void SetFixedGlState();
 
 // Registers every GLUT callback; the last one registered is the idle callback.
 void RegisterCallbacks();
+
+// The game's handlers and frame as a recording or replay delivers them.
+GameHooks SessionHooks();
+// Registers GLUT callbacks that hand the inputs to `session` (a replay ignores them) and run
+// one frame of it per idle pass. `onReplayEnd` runs once a replay has played its last frame.
+void RegisterSessionCallbacks(InputSession* session, void (*onReplayEnd)());
+// Reports what the session's game has come to so far (see app/PlayOutcome.h).
+std::string SessionOutcomeLine(const std::string& prefix, const InputSession& session);
 
 void OnDisplay();
 void OnReshape(int width, int height);

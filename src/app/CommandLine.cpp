@@ -36,6 +36,25 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             line.action = CommandLine::Action::Version;
             return line;
         }
+        const bool record = std::strcmp(argument, "--record") == 0;
+        if (record || std::strcmp(argument, "--replay") == 0) {
+            std::string& file = record ? line.recordFile : line.replayFile;
+            const std::string& other = record ? line.replayFile : line.recordFile;
+            std::string error;
+            if (i + 1 >= argc || argv[i + 1][0] == '\0')
+                error = std::string("option ") + argument + " needs a file";
+            else if (!file.empty())
+                error = std::string("option ") + argument + " given twice";
+            else if (!other.empty())
+                error = "--record and --replay cannot be combined";
+            if (!error.empty()) {
+                line.action = CommandLine::Action::UsageError;
+                line.error = error;
+                return line;
+            }
+            file = argv[++i];
+            continue;
+        }
         const GlutOption* glut = FindGlutOption(argument);
         if (glut == nullptr || (glut->takesValue && i + 1 >= argc)) {
             line.action = CommandLine::Action::UsageError;
@@ -55,7 +74,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 }
 
 std::string UsageText(const std::string& program) {
-    return "Usage: " + program + " [--help] [--version] [-display NAME] [-geometry WxH+X+Y]\n";
+    return "Usage: " + program +
+           " [--help] [--version] [--record FILE | --replay FILE] [-display NAME]"
+           " [-geometry WxH+X+Y]\n";
 }
 
 std::string HelpText(const std::string& program, const std::string& gameFolder) {
@@ -64,6 +85,13 @@ std::string HelpText(const std::string& program, const std::string& gameFolder) 
            "\n"
            "  --help      show this help and leave\n"
            "  --version   show the version and leave\n"
+           "  --record FILE\n"
+           "              play as usual and write every input, with the frame it came in and\n"
+           "              each frame's duration, to FILE (complete once the game ends)\n"
+           "  --replay FILE\n"
+           "              play FILE back at full speed, ignoring live input, then print\n"
+           "              \"replay: mission=<mission file> verdict=<accomplished|lost|running>\n"
+           "              blood=<blood> position=<x>,<y>,<z> frames=<n>\" and leave\n"
            "  GLUT's X options (-display, -geometry, -sync, -iconic, -direct, -indirect,\n"
            "  -gldebug) are passed on to GLUT.\n"
            "\n"

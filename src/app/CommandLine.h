@@ -1,6 +1,8 @@
 // The program's few options. --help and --version are answered before any window opens, so
-// they work without a display; GLUT's own X options (-display NAME, -geometry WxH+X+Y, -sync,
-// ...) pass through to GLUT; anything else is a usage error (exit status 2).
+// they work without a display; --record FILE and --replay FILE (one of them at most) run the
+// game recording its inputs or replaying them; GLUT's own X options (-display NAME,
+// -geometry WxH+X+Y, -sync, ...) pass through to GLUT; anything else is a usage error (exit
+// status 2).
 #pragma once
 
 #include <string>
@@ -10,6 +12,8 @@ struct CommandLine {
     enum class Action { Run, Help, Version, UsageError };
     Action action = Action::Run;
     std::string error;                 // with UsageError: what was not understood
+    std::string recordFile;            // --record FILE, with Run
+    std::string replayFile;            // --replay FILE, with Run
     std::vector<char*> glutArguments;  // argv[0] and GLUT's options, for glutInit
 };
 

@@ -1,5 +1,7 @@
 // Program entry: options, the game folder, one GLUT window, then GLUT's main loop, which never
-// returns.
+// returns. With --record or --replay a session runs the frames (app/InputSession.h); the
+// program then always leaves through exit, where the recording is closed and the closing
+// line printed.
 #include "render/GL.h"
 
 #include <cerrno>
@@ -8,12 +10,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include <unistd.h>
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/GameDirectory.h"
+#include "app/InputSession.h"
+#include "app/ReplayFile.h"
 #include "world/SafeFileWrite.h"
 
 namespace {
@@ -64,6 +70,57 @@ bool EnterGameFolder(const GameFolderChoice& choice) {
     return true;
 }
 
+// Destroyed only after the exit handler below has used it.
+std::unique_ptr<InputSession> session;
+std::string sessionFile;
+
+void EndSession() {
+    if (session == nullptr) return;
+    if (session->GetMode() == InputSession::Mode::Record) {
+        std::string error;
+        if (!session->Finish(error))
+            std::cerr << "zumbrel: the recording " << sessionFile << " is incomplete: " << error
+                      << "\n";
+        std::cout << SessionOutcomeLine("record", *session) << std::endl;
+    } else {
+        std::cout << SessionOutcomeLine("replay", *session) << std::endl;
+    }
+}
+
+void ReplayEnded() { std::exit(0); }
+
+// Reads the replay whole and starts it, or says why not. Nothing is played of a file that is
+// not sound throughout.
+bool StartSession(const CommandLine& commandLine) {
+    std::string error;
+    const GameHooks hooks = SessionHooks();
+    if (!commandLine.replayFile.empty()) {
+        sessionFile = commandLine.replayFile;
+        ReplayReadResult read = ReadReplayFile(sessionFile);
+        if (read.ok)
+            session = InputSession::StartReplay(std::move(read.replay), hooks, kInitialWindowWidth,
+                                                kInitialWindowHeight, error);
+        else
+            error = read.error;
+        if (session == nullptr) std::cerr << "zumbrel: cannot replay " << sessionFile << ": " << error << "\n";
+    } else {
+        sessionFile = commandLine.recordFile;
+        session = InputSession::StartRecording(sessionFile, hooks, kInitialWindowWidth,
+                                               kInitialWindowHeight, error);
+        if (session == nullptr) std::cerr << "zumbrel: cannot record: " << error << "\n";
+    }
+    return session != nullptr;
+}
+
+// The game folder becomes the working directory: a file named on the command line is meant
+// from where the program was started.
+std::string FromStartFolder(const std::string& file) {
+    if (file.empty()) return file;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    return error ? file : absolute.string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +142,10 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Run:
         break;
     }
+    commandLine.recordFile = FromStartFolder(commandLine.recordFile);
+    commandLine.replayFile = FromStartFolder(commandLine.replayFile);
+    const bool sessionWanted = !commandLine.recordFile.empty() || !commandLine.replayFile.empty();
+    if (sessionWanted && !StartSession(commandLine)) return 1;
     if (!EnterGameFolder(gameFolder)) return 1;
 
     int glutArgc = static_cast<int>(commandLine.glutArguments.size()) - 1;
@@ -96,7 +157,12 @@ int main(int argc, char** argv) {
     glutInitWindowSize(kInitialWindowWidth, kInitialWindowHeight);
     glutCreateWindow(kWindowTitle);
     InitGraphics();
-    RegisterCallbacks();
+    if (session != nullptr) {
+        RegisterSessionCallbacks(session.get(), ReplayEnded);
+        std::atexit(EndSession);
+    } else {
+        RegisterCallbacks();
+    }
     glutMainLoop();
     return 0;
 }

@@ -72,6 +72,9 @@ public:
     const std::string& LevelFile() const { return levelFile; }
     double FrameSeconds() const { return frameSeconds; }
     double RealFrameSeconds() const { return realFrameSeconds; }
+    // The next frame measures from now: a recording or replay restarts the clock when it puts
+    // the game on its own frame clock.
+    void RestartClock() { gameClock.Restart(); }
     // The HUD's timed message line; option toggles confirm themselves here.
     Menu& Messages() { return messages; }
 

@@ -12,6 +12,10 @@ ManualCounter* manualCounter = nullptr;
 
 std::int64_t QueryCounter() {
     if (manualCounter != nullptr) return manualCounter->Ticks();
+    return QueryRealCounter();
+}
+
+std::int64_t QueryRealCounter() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();

@@ -11,11 +11,16 @@ namespace platform {
 
 std::int64_t QueryCounter();
 std::int64_t QueryFrequency();
+// The real clock in the same ticks, even while a manual counter is installed: a recording
+// measures real frame durations with it while the game itself runs on a manual counter.
+std::int64_t QueryRealCounter();
 
 // A counter that advances by hand. While installed, QueryCounter() returns its value.
 class ManualCounter {
 public:
     void Advance(double seconds);
+    // Exact steps, for durations that were measured in ticks (a replayed frame).
+    void AdvanceTicks(std::int64_t ticks) { ticks_ += ticks; }
     std::int64_t Ticks() const { return ticks_; }
 
 private:

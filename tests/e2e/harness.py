@@ -41,7 +41,7 @@ class Screenshot:
 
 
 class Game:
-    def __init__(self, binary, build_dir, prepare=None):
+    def __init__(self, binary, build_dir, prepare=None, args=()):
         self.directory = tempfile.mkdtemp(prefix="zumbrel-e2e-")
         data = os.path.join(build_dir, "Data")
         if os.path.isdir(data):
@@ -50,7 +50,7 @@ class Game:
             prepare(self.directory)
         self.output = []
         self._lock = threading.Lock()
-        self.process = subprocess.Popen([binary], cwd=self.directory, stdout=subprocess.PIPE,
+        self.process = subprocess.Popen([binary, *args], cwd=self.directory, stdout=subprocess.PIPE,
                                         stderr=subprocess.STDOUT, text=True, bufsize=1)
         self._reader = threading.Thread(target=self._read_output, daemon=True)
         self._reader.start()

@@ -41,6 +41,14 @@ TEST(CommandLine, EachLineGetsItsAction) {
         {{"zumbrel", "level.txt"}, Action::UsageError, "unexpected argument level.txt"},
         {{"zumbrel", "-display"}, Action::UsageError, "option -display needs a value"},
         {{"zumbrel", "--bogus", "--help"}, Action::UsageError, "unknown option --bogus"},
+        {{"zumbrel", "--record", "a.zrp"}, Action::Run, ""},
+        {{"zumbrel", "--replay", "a.zrp", "-sync"}, Action::Run, ""},
+        {{"zumbrel", "--record"}, Action::UsageError, "option --record needs a file"},
+        {{"zumbrel", "--replay", ""}, Action::UsageError, "option --replay needs a file"},
+        {{"zumbrel", "--replay", "a", "--replay", "b"}, Action::UsageError,
+         "option --replay given twice"},
+        {{"zumbrel", "--record", "a", "--replay", "b"}, Action::UsageError,
+         "--record and --replay cannot be combined"},
     };
     for (const Case& c : cases) {
         CommandLine line = Parse(c.words);
@@ -57,11 +65,26 @@ TEST(CommandLine, GlutOptionsAndTheirValuesPassThrough) {
     EXPECT_EQ(line.glutArguments.back(), nullptr);
 }
 
+TEST(CommandLine, RecordAndReplayTakeTheirFilesOutOfGlutsWay) {
+    CommandLine line = Parse({"zumbrel", "-display", ":7", "--replay", "-sync"});
+    ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
+    EXPECT_EQ(line.replayFile, "-sync") << "the word after --replay is its file, whatever it looks like";
+    EXPECT_TRUE(line.recordFile.empty());
+    EXPECT_EQ(GlutWords(line), (std::vector<std::string>{"zumbrel", "-display", ":7"}));
+
+    line = Parse({"zumbrel", "--record", "play.zrp"});
+    EXPECT_EQ(line.recordFile, "play.zrp");
+    EXPECT_TRUE(line.replayFile.empty());
+}
+
 TEST(CommandLine, HelpNamesTheGameDirectoryAndTheKeyHelp) {
     std::string help = HelpText("zumbrel", "/home/p/.local/share/zumbrel");
     EXPECT_EQ(help.rfind(UsageText("zumbrel"), 0), 0u) << "help starts with the usage line";
     EXPECT_NE(help.find("Game directory: /home/p/.local/share/zumbrel\n"), std::string::npos);
     EXPECT_NE(help.find("F1"), std::string::npos);
+    EXPECT_NE(UsageText("zumbrel").find("[--record FILE | --replay FILE]"), std::string::npos);
+    EXPECT_NE(help.find("replay: mission=<mission file> verdict=<accomplished|lost|running>"),
+              std::string::npos);
     EXPECT_EQ(VersionText("1.2.3"), "zumbrel 1.2.3\n");
 }
 

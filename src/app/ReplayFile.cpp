@@ -1,0 +1,318 @@
+// Reading, checking and writing replay files.
+#include "app/ReplayFile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <system_error>
+
+namespace {
+
+using namespace replay_format;
+
+void PutU8(std::vector<std::uint8_t>& out, std::uint8_t value) { out.push_back(value); }
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void PutU64(std::vector<std::uint8_t>& out, std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+std::vector<std::uint8_t> HeaderBytes(std::int64_t ticksPerSecond) {
+    std::vector<std::uint8_t> out(std::begin(kMagic), std::end(kMagic));
+    PutU32(out, kVersion);
+    PutU64(out, static_cast<std::uint64_t>(ticksPerSecond));
+    return out;
+}
+
+void PutEvent(std::vector<std::uint8_t>& out, const ReplayEvent& event) {
+    PutU8(out, static_cast<std::uint8_t>(event.kind));
+    PutU8(out, event.modifiers);
+    for (std::int32_t value : {event.a, event.b, event.c, event.d})
+        PutU32(out, static_cast<std::uint32_t>(value));
+}
+
+std::vector<std::uint8_t> FrameBytes(std::int64_t ticks, const ReplayEvent* events,
+                                     std::size_t count) {
+    std::vector<std::uint8_t> out;
+    out.reserve(kFrameBytes + count * kEventBytes);
+    PutU8(out, kFrameTag);
+    PutU64(out, static_cast<std::uint64_t>(ticks));
+    PutU32(out, static_cast<std::uint32_t>(count));
+    for (std::size_t i = 0; i < count; ++i) PutEvent(out, events[i]);
+    return out;
+}
+
+// The closing record up to its digest.
+std::vector<std::uint8_t> ClosingCounts(std::uint64_t frames, std::uint64_t events) {
+    std::vector<std::uint8_t> out;
+    PutU8(out, kClosingTag);
+    PutU64(out, frames);
+    PutU64(out, events);
+    return out;
+}
+
+// Bounds-checked little-endian reads; every read first asks whether the bytes are there.
+class Cursor {
+public:
+    Cursor(const std::uint8_t* bytes, std::size_t size) : bytes(bytes), size(size) {}
+
+    std::size_t Offset() const { return offset; }
+    std::size_t Left() const { return size - offset; }
+    bool Has(std::size_t count) const { return Left() >= count; }
+
+    std::uint8_t U8() { return bytes[offset++]; }
+    std::uint32_t U32() {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) value |= std::uint32_t{bytes[offset++]} << (8 * i);
+        return value;
+    }
+    std::uint64_t U64() {
+        std::uint64_t value = 0;
+        for (int i = 0; i < 8; ++i) value |= std::uint64_t{bytes[offset++]} << (8 * i);
+        return value;
+    }
+    std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
+    std::int64_t I64() { return static_cast<std::int64_t>(U64()); }
+
+private:
+    const std::uint8_t* bytes;
+    std::size_t size;
+    std::size_t offset = 0;
+};
+
+bool IsCoordinate(std::int32_t value) {
+    return value >= -kCoordinateLimit && value <= kCoordinateLimit;
+}
+
+ReplayReadResult Refuse(std::string why) {
+    ReplayReadResult result;
+    result.error = std::move(why);
+    return result;
+}
+
+std::string Where(std::size_t frame, std::size_t offset) {
+    return " (frame " + std::to_string(frame + 1) + ", byte " + std::to_string(offset) + ")";
+}
+
+}  // namespace
+
+std::string CheckReplayEvent(const ReplayEvent& event) {
+    if (event.modifiers & ~kModifierBits) return "unknown modifier bits";
+    const auto zero = [](std::int32_t value) { return value == 0; };
+    switch (event.kind) {
+        case ReplayEventKind::KeyDown:
+        case ReplayEventKind::KeyUp:
+            if (event.a < 0 || event.a > 255) return "a key beyond one byte";
+            if (!IsCoordinate(event.b) || !IsCoordinate(event.c)) return "a pointer far off screen";
+            return zero(event.d) ? "" : "a key event with a stray value";
+        case ReplayEventKind::SpecialDown:
+        case ReplayEventKind::SpecialUp:
+            if (event.a < 0 || event.a > 0xFFFF) return "a special key code out of range";
+            if (!IsCoordinate(event.b) || !IsCoordinate(event.c)) return "a pointer far off screen";
+            return zero(event.d) ? "" : "a special key event with a stray value";
+        case ReplayEventKind::MouseButton:
+            if (event.a < 0 || event.a > 31) return "a mouse button out of range";
+            if (event.b != 0 && event.b != 1) return "a mouse button neither down nor up";
+            if (!IsCoordinate(event.c) || !IsCoordinate(event.d)) return "a pointer far off screen";
+            return "";
+        case ReplayEventKind::Motion:
+        case ReplayEventKind::PassiveMotion:
+            if (!IsCoordinate(event.a) || !IsCoordinate(event.b)) return "a pointer far off screen";
+            return zero(event.c) && zero(event.d) ? "" : "a motion event with a stray value";
+        case ReplayEventKind::WindowSize:
+            if (event.a < 0 || event.a > kWindowLimit || event.b < 0 || event.b > kWindowLimit)
+                return "a window size out of range";
+            return zero(event.c) && zero(event.d) ? "" : "a window size with a stray value";
+    }
+    return "an unknown kind of event";
+}
+
+ReplayReadResult ParseReplay(const std::uint8_t* bytes, std::size_t size) {
+    Cursor in(bytes, size);
+    if (!in.Has(sizeof kMagic) || std::memcmp(bytes, kMagic, sizeof kMagic) != 0)
+        return Refuse("not a Zumbrel replay file");
+    for (std::size_t i = 0; i < sizeof kMagic; ++i) in.U8();
+    if (!in.Has(4)) return Refuse("truncated: the header ends early");
+    const std::uint32_t version = in.U32();
+    if (version != kVersion)
+        return Refuse("format version " + std::to_string(version) +
+                      " is unknown to this build, which reads version " +
+                      std::to_string(kVersion));
+    if (!in.Has(8)) return Refuse("truncated: the header ends early");
+
+    ReplayReadResult result;
+    Replay& replay = result.replay;
+    replay.ticksPerSecond = in.I64();
+    if (replay.ticksPerSecond <= 0)
+        return Refuse("damaged: the clock rate " + std::to_string(replay.ticksPerSecond) +
+                      " is not positive");
+    const auto limit = [&replay](std::int64_t seconds) {
+        return replay.ticksPerSecond > INT64_MAX / seconds ? INT64_MAX
+                                                           : replay.ticksPerSecond * seconds;
+    };
+    const std::int64_t longestFrame = limit(kLongestFrameSeconds);
+    const std::int64_t longestRecording = limit(kLongestRecordingSeconds);
+    std::int64_t totalTicks = 0;
+
+    while (true) {
+        const std::size_t frameIndex = replay.frames.size();
+        if (!in.Has(1))
+            return Refuse("truncated: the recording stops after " + std::to_string(frameIndex) +
+                          " frames without its closing record");
+        const std::size_t recordStart = in.Offset();
+        const std::uint8_t tag = in.U8();
+        if (tag == kClosingTag) {
+            if (in.Left() != kClosingBytes - 1) {
+                if (in.Left() < kClosingBytes - 1)
+                    return Refuse("truncated: the closing record ends early");
+                return Refuse("damaged: " + std::to_string(in.Left() - (kClosingBytes - 1)) +
+                              " bytes follow the closing record");
+            }
+            const std::uint64_t frames = in.U64();
+            const std::uint64_t events = in.U64();
+            if (frames != replay.frames.size() || events != replay.events.size())
+                return Refuse("damaged: the closing record counts " + std::to_string(frames) +
+                              " frames and " + std::to_string(events) + " events, the file holds " +
+                              std::to_string(replay.frames.size()) + " and " +
+                              std::to_string(replay.events.size()));
+            const std::size_t digestStart = in.Offset();
+            Sha256 digest;
+            digest.Add(bytes, digestStart);
+            if (digest.HexDigest() !=
+                std::string(reinterpret_cast<const char*>(bytes + digestStart), kDigestChars))
+                return Refuse("damaged: the checksum does not match the contents");
+            result.ok = true;
+            return result;
+        }
+        if (tag != kFrameTag)
+            return Refuse("damaged: a record begins with the unknown byte " +
+                          std::to_string(tag) + Where(frameIndex, recordStart));
+        if (!in.Has(kFrameBytes - 1))
+            return Refuse("truncated: frame " + std::to_string(frameIndex + 1) +
+                          " ends early");
+        ReplayFrame frame;
+        frame.ticks = in.I64();
+        frame.eventCount = in.U32();
+        if (frame.ticks < 0 || frame.ticks > longestFrame)
+            return Refuse("damaged: a frame lasting " + std::to_string(frame.ticks) + " ticks" +
+                          Where(frameIndex, recordStart));
+        // The total never passes longestRecording, so neither side can overflow.
+        if (frame.ticks > longestRecording - totalTicks)
+            return Refuse("damaged: the frames add up to more than a week" +
+                          Where(frameIndex, recordStart));
+        totalTicks += frame.ticks;
+        if (in.Left() / kEventBytes < frame.eventCount)
+            return Refuse("truncated: frame " + std::to_string(frameIndex + 1) + " announces " +
+                          std::to_string(frame.eventCount) + " events that are not all there");
+        for (std::uint32_t i = 0; i < frame.eventCount; ++i) {
+            const std::size_t eventStart = in.Offset();
+            ReplayEvent event;
+            event.kind = static_cast<ReplayEventKind>(in.U8());
+            event.modifiers = in.U8();
+            event.a = in.I32();
+            event.b = in.I32();
+            event.c = in.I32();
+            event.d = in.I32();
+            const std::string problem = CheckReplayEvent(event);
+            if (!problem.empty())
+                return Refuse("damaged: " + problem + Where(frameIndex, eventStart));
+            replay.events.push_back(event);
+        }
+        replay.frames.push_back(frame);
+    }
+}
+
+ReplayReadResult ReadReplayFile(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return Refuse("cannot read it: " + error.message());
+    if (size > kLargestFile) return Refuse("the file is too large for a replay");
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return Refuse("cannot open it");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (static_cast<std::uintmax_t>(file.gcount()) != size)
+        return Refuse("cannot read it whole");
+    return ParseReplay(bytes.data(), bytes.size());
+}
+
+std::vector<std::uint8_t> EncodeReplay(const Replay& replay) {
+    std::vector<std::uint8_t> out = HeaderBytes(replay.ticksPerSecond);
+    std::size_t next = 0;
+    for (const ReplayFrame& frame : replay.frames) {
+        const std::vector<std::uint8_t> record =
+            FrameBytes(frame.ticks, replay.events.data() + next, frame.eventCount);
+        out.insert(out.end(), record.begin(), record.end());
+        next += frame.eventCount;
+    }
+    const std::vector<std::uint8_t> closing =
+        ClosingCounts(replay.frames.size(), replay.events.size());
+    out.insert(out.end(), closing.begin(), closing.end());
+    Sha256 digest;
+    digest.Add(out.data(), out.size());
+    const std::string hex = digest.HexDigest();
+    out.insert(out.end(), hex.begin(), hex.end());
+    return out;
+}
+
+bool ReplayWriter::Open(const std::string& targetPath, std::int64_t ticksPerSecond,
+                        std::string& error) {
+    path = targetPath;
+    partPath = targetPath + ".part";
+    out = std::make_unique<std::ofstream>(partPath, std::ios::binary | std::ios::trunc);
+    if (!*out) {
+        out.reset();
+        error = "cannot create " + partPath;
+        return false;
+    }
+    digest = std::make_unique<Sha256>();
+    frames = events = 0;
+    const std::vector<std::uint8_t> header = HeaderBytes(ticksPerSecond);
+    Put(header.data(), header.size());
+    return true;
+}
+
+void ReplayWriter::Put(const std::uint8_t* bytes, std::size_t count) {
+    digest->Add(bytes, count);
+    out->write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(count));
+}
+
+void ReplayWriter::WriteFrame(std::int64_t ticks, const std::vector<ReplayEvent>& frameEvents) {
+    if (out == nullptr) return;
+    const std::vector<std::uint8_t> record =
+        FrameBytes(ticks, frameEvents.data(), frameEvents.size());
+    Put(record.data(), record.size());
+    // What a recording cut short leaves behind shows how far it came.
+    out->flush();
+    ++frames;
+    events += frameEvents.size();
+}
+
+bool ReplayWriter::Close(std::string& error) {
+    if (out == nullptr) {
+        error = "no recording is open";
+        return false;
+    }
+    const std::vector<std::uint8_t> closing = ClosingCounts(frames, events);
+    Put(closing.data(), closing.size());
+    const std::string hex = digest->HexDigest();
+    out->write(hex.data(), static_cast<std::streamsize>(hex.size()));
+    out->flush();
+    const bool written = static_cast<bool>(*out);
+    out.reset();
+    if (!written) {
+        error = "cannot write " + partPath;
+        return false;
+    }
+    std::error_code renameError;
+    std::filesystem::rename(partPath, path, renameError);
+    if (renameError) {
+        error = "cannot rename " + partPath + " to " + path + ": " + renameError.message();
+        return false;
+    }
+    return true;
+}

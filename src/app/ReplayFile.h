@@ -1,0 +1,134 @@
+// Replay files: every input the game received, frame by frame, with each frame's duration on
+// the game clock. `zumbrel --record FILE` writes one, `zumbrel --replay FILE` plays it back.
+//
+// Format, version 1. All numbers little-endian; "i" signed, "u" unsigned two's complement.
+//
+//   header   8 bytes  "ZUMBRREC"
+//            u32      format version (1)
+//            i64      clock ticks per second of the durations below
+//   frame    u8       'F'
+//            i64      the frame's duration in clock ticks, 0 to one hour (all frames
+//                     together at most a week)
+//            u32      number of input events that arrived before the frame
+//            events   18 bytes each: u8 kind, u8 modifier bits (shift 1, ctrl 2, alt 4),
+//                     i32 a, b, c, d (meaning by kind, unused ones 0):
+//                       1 key down, 2 key up          a key byte, b c pointer x y
+//                       3 special down, 4 special up  a GLUT key code, b c pointer x y
+//                       5 mouse button                a button, b state (0 down, 1 up), c d x y
+//                       6 motion (button held)        a b pointer x y
+//                       7 passive motion              a b pointer x y
+//                       8 window size                 a width, b height
+//   ...any number of frames...
+//   closing  u8       'E'
+//            u64      number of frames, u64 number of events
+//            64 bytes SHA-256 of every byte before these 64, as lowercase hex
+//   and nothing after it.
+//
+// Pointer coordinates lie within +-kCoordinateLimit, window sizes within 0..kWindowLimit.
+// The reader accepts only a file that is whole: a missing closing record (the recording
+// process died), a wrong count or checksum, an unknown version or any value out of range
+// refuses the whole file with a message that says what is wrong and where.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Sha256.h"
+
+enum class ReplayEventKind : std::uint8_t {
+    KeyDown = 1,
+    KeyUp = 2,
+    SpecialDown = 3,
+    SpecialUp = 4,
+    MouseButton = 5,
+    Motion = 6,
+    PassiveMotion = 7,
+    WindowSize = 8,
+};
+
+struct ReplayEvent {
+    ReplayEventKind kind = ReplayEventKind::KeyDown;
+    std::uint8_t modifiers = 0;
+    std::int32_t a = 0, b = 0, c = 0, d = 0;
+
+    bool operator==(const ReplayEvent& other) const {
+        return kind == other.kind && modifiers == other.modifiers && a == other.a &&
+               b == other.b && c == other.c && d == other.d;
+    }
+};
+
+struct ReplayFrame {
+    std::int64_t ticks = 0;
+    std::uint32_t eventCount = 0;  // the next eventCount events of Replay::events
+};
+
+struct Replay {
+    std::int64_t ticksPerSecond = 0;
+    std::vector<ReplayFrame> frames;
+    std::vector<ReplayEvent> events;  // all frames' events in order
+};
+
+namespace replay_format {
+constexpr char kMagic[8] = {'Z', 'U', 'M', 'B', 'R', 'R', 'E', 'C'};
+constexpr std::uint32_t kVersion = 1;
+constexpr std::size_t kHeaderBytes = 8 + 4 + 8;
+constexpr std::size_t kFrameBytes = 1 + 8 + 4;
+constexpr std::size_t kEventBytes = 1 + 1 + 4 * 4;
+constexpr std::size_t kDigestChars = 64;
+constexpr std::size_t kClosingBytes = 1 + 8 + 8 + kDigestChars;
+constexpr std::uint8_t kFrameTag = 'F';
+constexpr std::uint8_t kClosingTag = 'E';
+constexpr std::int32_t kCoordinateLimit = 1 << 20;
+constexpr std::int32_t kWindowLimit = 1 << 15;
+constexpr std::uint8_t kModifierBits = 7;
+constexpr std::int64_t kLongestFrameSeconds = 3600;
+// Keeps the game clock's milliseconds within an int.
+constexpr std::int64_t kLongestRecordingSeconds = 7 * 24 * 3600;
+// Larger files are refused before they are read: hours of play take a few megabytes.
+constexpr std::uintmax_t kLargestFile = std::uintmax_t{1} << 30;
+}  // namespace replay_format
+
+// Why an event cannot stand in a replay, or empty when it can.
+std::string CheckReplayEvent(const ReplayEvent& event);
+
+struct ReplayReadResult {
+    bool ok = false;
+    std::string error;  // with !ok: what is wrong, for "cannot replay FILE: <error>"
+    Replay replay;
+};
+
+ReplayReadResult ParseReplay(const std::uint8_t* bytes, std::size_t size);
+ReplayReadResult ReadReplayFile(const std::string& path);
+
+// The whole file as the writer would write it.
+std::vector<std::uint8_t> EncodeReplay(const Replay& replay);
+
+// Writes a recording as it happens into "<path>.part", then renames it to `path` once its
+// closing record is written: a recording cut short never replaces a whole one, and the part
+// file it leaves behind is refused as truncated.
+class ReplayWriter {
+public:
+    // False (with `error` set) when the part file cannot be created.
+    bool Open(const std::string& path, std::int64_t ticksPerSecond, std::string& error);
+    bool IsOpen() const { return out != nullptr; }
+    void WriteFrame(std::int64_t ticks, const std::vector<ReplayEvent>& events);
+    // Writes the closing record and renames the file into place. False (with `error`) when
+    // writing or renaming failed.
+    bool Close(std::string& error);
+
+    std::uint64_t Frames() const { return frames; }
+
+private:
+    void Put(const std::uint8_t* bytes, std::size_t count);
+
+    std::string path;
+    std::string partPath;
+    std::unique_ptr<std::ofstream> out;
+    std::unique_ptr<Sha256> digest;
+    std::uint64_t frames = 0;
+    std::uint64_t events = 0;
+};
