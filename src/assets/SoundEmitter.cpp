@@ -5,6 +5,7 @@
 #include <AL/alc.h>
 #include <AL/alut.h>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "assets/WavImage.h"
@@ -66,6 +67,21 @@ ALuint LoadBuffer(const std::string& path) {
 }
 
 float PitchFor(float timeFactor) { return (timeFactor == 0.0f || timeFactor == 1.0f) ? 1.0f : 0.5f; }
+
+// At program exit: the device is closed in order, so OpenAL Soft neither warns about a device
+// left open nor leaves its wave writer's file unfinished.
+void CloseAudio() {
+    SoundRegistry& sound = Registry();
+    SoundEmitter::ReleaseAll();
+    if (sound.alutReady) alutExit();
+    sound.alutReady = false;
+    alcMakeContextCurrent(nullptr);
+    if (sound.context != nullptr) alcDestroyContext(sound.context);
+    if (sound.device != nullptr) alcCloseDevice(sound.device);
+    sound.context = nullptr;
+    sound.device = nullptr;
+    sound.openAlReady = false;
+}
 }  // namespace
 
 void SoundEmitter::InitAudio() {
@@ -80,6 +96,8 @@ void SoundEmitter::InitAudio() {
     if (sound.device != nullptr) {
         sound.context = alcCreateContext(sound.device, nullptr);
         alcMakeContextCurrent(sound.context);
+        // Registered after the registry exists, so it runs before the registry is destroyed.
+        std::atexit(CloseAudio);
     }
     sound.openAlReady = true;
     const ALenum contextError = alGetError();

@@ -1,5 +1,5 @@
 """The game opens its window, reports OpenGL 2.0, clears a stale error log, and Esc quits
-with status 0."""
+with status 0, closing its sound device on the way out."""
 
 import os
 import sys
@@ -21,6 +21,8 @@ def test(game):
     game.key("Escape")
     status = game.wait_for_exit()
     assert status == 0, f"exit status {status}"
+    unclosed = [line for line in game.output_after_exit() if "device not closed" in line]
+    assert not unclosed, unclosed
 
 
 if __name__ == "__main__":
