@@ -2,13 +2,11 @@
 mosquito's buzz starts on take-off and stops on landing. Creatures may call now and then, so
 the buzz is told from the rest by how much louder the mix is while it plays."""
 
-import os
 import sys
-import tempfile
 import time
 
 import harness
-from recording import Recording
+from recording import run_recorded
 
 HEARD = 0.01
 
@@ -48,15 +46,4 @@ def test(game, recording):
 
 
 if __name__ == "__main__":
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(tempfile.mkdtemp(prefix="zumbrel-wave-"), "game.wav")
-    os.environ["ALSOFT_DRIVERS"] = "wave"
-    os.environ["ALSOFT_CONF"] = os.path.join(here, "..", "support", "wave-backend.conf")
-    os.environ["ALSOFT_WAVE_OUT"] = out
-    try:
-        status = harness.run(lambda game: test(game, Recording(out)), sys.argv[1], sys.argv[2])
-    finally:
-        if os.path.exists(out):
-            os.remove(out)
-        os.rmdir(os.path.dirname(out))
-    sys.exit(status)
+    sys.exit(run_recorded(test, sys.argv[1], sys.argv[2]))

@@ -3,15 +3,11 @@ location plays the victory jingle. The jingle is told from the mosquito's buzz (
 harmonics) by its own notes, E and G above the buzz (659 and 784 Hz)."""
 
 import math
-import os
-import struct
 import sys
-import tempfile
 import time
 
-import harness
 import mission_play
-from recording import Recording
+from recording import run_recorded
 
 JINGLE_NOTES = (659.25, 783.99)
 RATE = 44100
@@ -19,17 +15,8 @@ RATE = 44100
 
 def window(recording, frames=8192, settle=2048):
     """The next `frames` frames mixed from now on, both channels added."""
-    start = recording.frames() + settle
-    deadline = time.time() + 60.0
-    while recording.frames() < start + frames:
-        if time.time() > deadline:
-            raise AssertionError("the recording stopped growing")
-        time.sleep(0.02)
-    with open(recording.path, "rb") as f:
-        f.seek(recording._data_offset() + 4 * start)
-        raw = f.read(4 * frames)
-    samples = struct.unpack(f"<{len(raw) // 2}h", raw)
-    return [(samples[i] + samples[i + 1]) / 65536.0 for i in range(0, len(samples) - 1, 2)]
+    left, right = recording.upcoming(frames, settle)
+    return [(l + r) / 65536.0 for l, r in zip(left, right)]
 
 
 def strength(mixed, frequency):
@@ -76,16 +63,5 @@ def test(game, recording):
 
 
 if __name__ == "__main__":
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(tempfile.mkdtemp(prefix="zumbrel-wave-"), "game.wav")
-    os.environ["ALSOFT_DRIVERS"] = "wave"
-    os.environ["ALSOFT_CONF"] = os.path.join(here, "..", "support", "wave-backend.conf")
-    os.environ["ALSOFT_WAVE_OUT"] = out
-    try:
-        status = harness.run(lambda game: test(game, Recording(out)), sys.argv[1], sys.argv[2],
-                             prepare=mission_play.without_backdrop)
-    finally:
-        if os.path.exists(out):
-            os.remove(out)
-        os.rmdir(os.path.dirname(out))
-    sys.exit(status)
+    sys.exit(run_recorded(test, sys.argv[1], sys.argv[2],
+                         prepare=mission_play.without_backdrop))
