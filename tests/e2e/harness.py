@@ -146,6 +146,18 @@ class Game:
         shutil.rmtree(self.directory, ignore_errors=True)
 
 
+def wait_for_shot(game, condition, what, timeout=30.0, name="wait"):
+    """Screenshots until one meets `condition`; fails naming the last picture after `timeout`."""
+    deadline = time.time() + timeout
+    while True:
+        shot = game.screenshot(name)
+        if condition(shot):
+            return shot
+        if time.time() > deadline:
+            raise AssertionError(f"never saw {what} (last picture: {shot.path})")
+        time.sleep(0.05)
+
+
 def run(test, binary, build_dir, prepare=None):
     """Runs test(game) and returns a process exit status for CTest."""
     game = Game(binary, build_dir, prepare)

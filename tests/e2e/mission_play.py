@@ -4,6 +4,8 @@ flight, taps of the forward key, and waiting for a picture."""
 import os
 import time
 
+from harness import wait_for_shot
+
 HIGHLIGHT = (153, 0, 0)            # menu cursor, briefing prompt, START NEXT LEVEL
 PROMPT = (0, 262, 640, 286)        # "PRESS ENTER TO CONTINUE" under a three-line briefing
 
@@ -20,16 +22,6 @@ def without_backdrop(directory):
         if os.path.exists(path):
             os.remove(path)
 
-
-def wait_for_shot(game, condition, what, timeout=30.0, name="wait"):
-    deadline = time.time() + timeout
-    while True:
-        shot = game.screenshot(name)
-        if condition(shot):
-            return shot
-        if time.time() > deadline:
-            raise AssertionError(f"never saw {what} (last picture: {shot.path})")
-        time.sleep(0.1)
 
 
 def prompt_shown(shot):

@@ -12,6 +12,7 @@ import sys
 import time
 
 import harness
+from harness import wait_for_shot
 
 HIGHLIGHT = (153, 0, 0)
 PROMPT = (0, 262, 640, 286)
@@ -75,16 +76,6 @@ def game_over(shot):
     r, g, _ = shot.pixel(320, 440)
     return r > g + 60
 
-
-def wait_for_shot(game, condition, what, timeout=30.0):
-    deadline = time.time() + timeout
-    while True:
-        shot = game.screenshot("wait")
-        if condition(shot):
-            return shot
-        if time.time() > deadline:
-            raise AssertionError(f"never saw {what}")
-        time.sleep(0.05)
 
 
 def test(game):

@@ -16,6 +16,7 @@ import sys
 import time
 
 import harness
+from harness import wait_for_shot
 
 WHITE = (255, 255, 255)
 HIGHLIGHT = (153, 0, 0)
@@ -140,16 +141,6 @@ def saved(game, name, condition, what):
     game.wait_for(check, 15.0, what)
     return result["text"]
 
-
-def wait_for_shot(game, condition, what, timeout=30.0):
-    deadline = time.time() + timeout
-    while True:
-        shot = game.screenshot("wait")
-        if condition(shot):
-            return shot
-        if time.time() > deadline:
-            raise AssertionError(f"never saw {what}")
-        time.sleep(0.1)
 
 
 def status_shown(shot):

@@ -7,7 +7,8 @@ import time
 
 import harness
 import mission_play
-from mission_play import line_band, wait_for_shot
+from harness import wait_for_shot
+from mission_play import line_band
 
 CURSOR = (77, 0, 0)  # 0.3 red: the game-over overlay's cursor
 RESTART = 320

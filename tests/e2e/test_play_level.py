@@ -9,6 +9,7 @@ import sys
 import time
 
 import harness
+from harness import wait_for_shot
 
 HIGHLIGHT = (153, 0, 0)    # menu cursor and loading bar
 BAR_START = (225, 322, 250, 335)  # the part of the loading bar that is there from the start
@@ -37,16 +38,6 @@ def differing(a, b):
 def is_bar(p):
     return p == HIGHLIGHT
 
-
-def wait_for_shot(game, condition, what, timeout=30.0):
-    deadline = time.time() + timeout
-    while True:
-        shot = game.screenshot("wait")
-        if condition(shot):
-            return shot
-        if time.time() > deadline:
-            raise AssertionError(f"never saw {what}")
-        time.sleep(0.05)
 
 
 def test(game):

@@ -5,6 +5,7 @@ import sys
 import time
 
 import harness
+from harness import wait_for_shot
 
 HIGHLIGHT = (153, 0, 0)
 PROMPT = (0, 262, 640, 286)  # "PRESS ENTER TO CONTINUE" of the briefing
@@ -20,27 +21,17 @@ def grass(pixel):
     return g > r + 20 and g > b + 20
 
 
-def wait_for_shot(game, condition, what, timeout=60.0):
-    deadline = time.time() + timeout
-    while True:
-        shot = game.screenshot("wait")
-        if condition(shot):
-            return shot
-        if time.time() > deadline:
-            raise AssertionError(f"never saw {what}")
-        time.sleep(0.1)
-
 
 def test(game):
     game.wait_for_output("Ready for OpenGL 2.0")
     game.wait_for_window()
     wait_for_shot(game, lambda s: s.count(lambda p: p == HIGHLIGHT, (0, 220, 640, 245)) > 0,
-                  "the main menu")
+                  "the main menu", timeout=60.0)
     game.key("Return")  # START GAME
     time.sleep(0.3)
     game.key("Return")  # the first mission
     wait_for_shot(game, lambda s: s.count(lambda p: p == HIGHLIGHT, PROMPT) > 100,
-                  "the briefing over the level")
+                  "the briefing over the level", timeout=60.0)
     game.key("Return")
     wait_for_shot(game, lambda s: s.count(lambda p: p == HIGHLIGHT, PROMPT) == 0,
                   "the level without the briefing", timeout=10.0)

@@ -8,7 +8,8 @@ import time
 
 import harness
 import mission_play
-from mission_play import HIGHLIGHT, line_band, wait_for_shot
+from harness import wait_for_shot
+from mission_play import HIGHLIGHT, line_band
 
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
