@@ -385,6 +385,8 @@ public:
         glLoadIdentity();
         Camera view = camera;
         view.Look();
+        // The game's own sky and ground, unscrolled, when asked for.
+        if (sky != nullptr) sky->DrawSky(camera.GetEyePosition(), 0.0);
         if (lights != nullptr) lights->PlaceLights();
         glEnable(GL_TEXTURE_2D);
         glEnableClientState(GL_VERTEX_ARRAY);
@@ -431,6 +433,7 @@ public:
 
     int triangles = 0;
     bool objectState = false;
+    ScreenEffects* sky = nullptr;
 
 private:
     struct Mesh {
@@ -476,10 +479,12 @@ void BM_LoadReferenceLevel(benchmark::State& state) {
 }
 
 // Each iteration draws the objects of the game's last frame as bare buffers (the limit), the
-// same with the per-object state every object draw must issue, and then one game frame, so
-// that all three are measured under the same load of the machine. pct_limit compares the
-// game's triangle rate with the bare limit on wall time, pct_limit_cpu on process CPU time;
-// pct_state_limit_cpu compares it with the bare draw carrying the per-object state.
+// same with the per-object state every object draw must issue, the same after the game's sky
+// and ground, and then one game frame, so that all four are measured under the same load of
+// the machine. pct_limit compares the game's triangle rate with the bare limit on wall time,
+// pct_limit_cpu on process CPU time; pct_state_limit_cpu compares it with the bare draw
+// carrying the per-object state, pct_sky_limit_cpu with the bare draw over the sky and ground;
+// sky_cpu_ms is what the sky and ground add to the bare draw.
 void BM_GameFrame(benchmark::State& state) {
     bench->EnsureLoaded();
     GameMenu& game = bench->game;
@@ -495,7 +500,7 @@ void BM_GameFrame(benchmark::State& state) {
     std::vector<std::size_t> drawn = drawnByGame();
     bare.Draw(bench->camera, lights, drawn);
     double game_ms = 0.0, gl_ms = 0.0, triangles = 0.0, objects = 0.0, bareTriangles = 0.0;
-    Elapsed gameTime, bareTime, stateTime;
+    Elapsed gameTime, bareTime, stateTime, skyTime;
     const std::int64_t& poseUploads = gltiming::CallCounts()["BufferSubData"];
     const std::int64_t uploadsBefore = poseUploads;
     for (auto _ : state) {
@@ -503,6 +508,9 @@ void BM_GameFrame(benchmark::State& state) {
         bare.objectState = true;
         Timed(stateTime, [&] { bare.Draw(bench->camera, lights, drawn); });
         bare.objectState = false;
+        bare.sky = game.LevelEffects();
+        Timed(skyTime, [&] { bare.Draw(bench->camera, lights, drawn); });
+        bare.sky = nullptr;
         FrameSplit split;
         Timed(gameTime, [&] { split = bench->Frame(); });
         state.SetIterationTime(split.frameMs / 1e3);
@@ -530,6 +538,12 @@ void BM_GameFrame(benchmark::State& state) {
         100.0 * (triangles / gameTime.cpu) / (bareTriangles / bareTime.cpu);
     state.counters["pct_state_limit_cpu"] =
         100.0 * (triangles / gameTime.cpu) / (bareTriangles / stateTime.cpu);
+    // The game's frame also draws the sky and ground over the whole window, which the bare
+    // limit does not: the same bare draw after the game's sky, for comparison.
+    state.counters["pct_sky_limit_cpu"] =
+        100.0 * (triangles / gameTime.cpu) / (bareTriangles / skyTime.cpu);
+    state.counters["sky_cpu_ms"] =
+        Counter((skyTime.cpu - bareTime.cpu) * 1e3, Counter::kAvgIterations);
     state.counters["fps"] = Counter(1.0, Counter::kIsIterationInvariantRate);
 }
 
