@@ -2,13 +2,18 @@
 // the generated content (animated creatures, static furniture, transparent glass and markers),
 // for each drawing path and culling method, next to the limit of the same triangles drawn as
 // bare buffer objects without the game. Also the loading: the frame time of each object
-// created, and the game's peak memory on the level. The screen effects are timed against the
+// created, where the loading phase's time goes, and its floor (as many frames loading nothing,
+// empty or showing the loading screen); and the game's peak memory on the level. The screen effects are timed against the
 // same frames without them, frames of both kinds interleaved: the kitchen with and without its
 // mirrored floor, the reference level with and without the ZozudezeTime motion blur or the
 // blur flash.
 //
 //   cmake --build build --target bench_frame
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bench/bench_frame
+//
+// A game frame is the whole in-game frame as the display callback runs it: sound, creatures and
+// forces, the collision step (collision=1 says it ran), sky, culling, drawing, reflections, the
+// screen effects' capture and overlays, and the heads-up display.
 //
 // Per frame: frame_ms (display callback through glFinish), game_ms (the game's own work: the
 // frame outside GL, GLU and GLUT drawing calls), gl_ms (inside those calls, plus waiting for
@@ -85,6 +90,29 @@ double CallMs(const std::map<std::string, std::int64_t>& before,
     return ns / 1e6;
 }
 
+// CPU time of the whole process, the software renderer's threads included: the work done,
+// which a loaded machine does not stretch as it stretches wall time.
+std::int64_t ProcessCpuNs() {
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Wall and process CPU time of one drawing, in seconds, added to the sums given.
+struct Elapsed {
+    double wall = 0.0;
+    double cpu = 0.0;
+};
+
+template <typename Drawing>
+void Timed(Elapsed& sum, Drawing drawing) {
+    const std::int64_t wall = gltiming::NowNs();
+    const std::int64_t cpu = ProcessCpuNs();
+    drawing();
+    sum.cpu += static_cast<double>(ProcessCpuNs() - cpu) / 1e9;
+    sum.wall += static_cast<double>(gltiming::NowNs() - wall) / 1e9;
+}
+
 // The game as the program runs it: camera, controls, text drawer and state machine, in a
 // scratch copy of the built Data/ tree whose default level is the reference level.
 class Bench {
@@ -136,29 +164,64 @@ public:
         return split;
     }
 
+    // A frame that loads nothing, between the display callback's clear and its swap and
+    // finish: with `loadingScreen` the loading screen as every loading frame draws it, else
+    // nothing at all. What the renderer charges each frame of the loading phase at least.
+    void EmptyFrame(bool loadingScreen) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glLoadIdentity();
+        glEnable(GL_CULL_FACE);
+        glPushMatrix();
+        if (loadingScreen) {
+            game.DrawLoadingScreen();
+            camera.Look();
+        }
+        glPopMatrix();
+        glutSwapBuffers();
+        glFinish();
+    }
+
     // Chooses the reference level and runs its loading frames; the frame that creates the last
-    // object also runs the level, so it is left out of the object figures.
-    void Load(benchmark::State* state) {
+    // object also runs the level, so it is left out of the object figures. With a state, the
+    // frames of the loading phase are also measured without their loading: empty frames and
+    // loading-screen frames, alternated, right after the first loading frame. Returns the
+    // milliseconds of the loading frames.
+    double Load(benchmark::State* state) {
         game.SetState(0);
         game.SetState(6);
-        const auto callsBefore = gltiming::CallTotals();
         FrameSplit sum = Frame();
         const double loadingScreenMs = sum.frameMs;
+        Elapsed emptyTime, screenTime;
+        constexpr int kFloorFrames = 100;
+        for (int i = 0; state != nullptr && i < kFloorFrames; ++i) {
+            Timed(emptyTime, [&] { EmptyFrame(false); });
+            Timed(screenTime, [&] { EmptyFrame(true); });
+        }
+        const auto callsBefore = gltiming::CallTotals();
+        Elapsed loadTime, startTime, newTime, cachedTime;
         double slowestCached = 0.0, slowestNew = 0.0, cachedSum = 0.0;
         int cached = 0, fresh = 0, frames = 1;
         while (!game.LevelLoaded()) {
             const std::size_t models = game.Level().models.size();
             const std::size_t textures = game.Level().textures.size();
-            const FrameSplit split = Frame();
+            FrameSplit split;
+            Elapsed frameTime;
+            Timed(frameTime, [&] { split = Frame(); });
+            loadTime.wall += frameTime.wall;
+            loadTime.cpu += frameTime.cpu;
             sum.frameMs += split.frameMs;
             sum.gameMs += split.gameMs;
             sum.glMs += split.glMs;
             sum.finishMs += split.finishMs;
             ++frames;
             const double ms = split.frameMs;
-            if (game.LevelLoaded()) break;
             const bool loadedSomething =
                 game.Level().models.size() != models || game.Level().textures.size() != textures;
+            if (game.LevelLoaded()) {
+                startTime = frameTime;
+                break;
+            }
+            (loadedSomething ? newTime : cachedTime).cpu += frameTime.cpu;
             if (loadedSomething) {
                 slowestNew = std::max(slowestNew, ms);
                 ++fresh;
@@ -194,10 +257,25 @@ public:
             state->counters["buffer_object_ms"] = bufferMs;
             state->counters["screen_ms"] = screenMs;
             state->counters["other_gl_ms"] = sum.glMs - textureMs - listMs - bufferMs - screenMs;
+            // The floor: as many frames as the phase has, loading nothing, on wall and on
+            // process CPU time (the software renderer's threads included), next to the loading
+            // frames' process CPU time.
+            state->counters["sum_frame_cpu_ms"] = loadTime.cpu * 1e3;
+            state->counters["new_model_frames_cpu_ms"] = newTime.cpu * 1e3;
+            state->counters["cached_frames_cpu_ms"] = cachedTime.cpu * 1e3;
+            // The last frame creates the last object and starts the level (collision models,
+            // lights, screen effects, status sounds).
+            state->counters["start_frame_ms"] = startTime.wall * 1e3;
+            state->counters["start_frame_cpu_ms"] = startTime.cpu * 1e3;
+            state->counters["floor_empty_ms"] = frames * emptyTime.wall * 1e3 / kFloorFrames;
+            state->counters["floor_empty_cpu_ms"] = frames * emptyTime.cpu * 1e3 / kFloorFrames;
+            state->counters["floor_screen_ms"] = frames * screenTime.wall * 1e3 / kFloorFrames;
+            state->counters["floor_screen_cpu_ms"] = frames * screenTime.cpu * 1e3 / kFloorFrames;
         }
         // A fixed view over the hall, the player in front of it.
         camera.SetAll(Vector3(0.0f, 3.0f, 2.0f), Vector3(0.0f, -0.3f, -1.0f),
                       Vector3(0.0f, 1.0f, 0.0f));
+        return sum.frameMs;
     }
 
     void EnsureLoaded() {
@@ -307,6 +385,8 @@ public:
         glLoadIdentity();
         Camera view = camera;
         view.Look();
+        // The game's own sky and ground, unscrolled, when asked for.
+        if (sky != nullptr) sky->DrawSky(camera.GetEyePosition(), 0.0);
         if (lights != nullptr) lights->PlaceLights();
         glEnable(GL_TEXTURE_2D);
         glEnableClientState(GL_VERTEX_ARRAY);
@@ -353,6 +433,7 @@ public:
 
     int triangles = 0;
     bool objectState = false;
+    ScreenEffects* sky = nullptr;
 
 private:
     struct Mesh {
@@ -394,41 +475,16 @@ double MeasureLimit(BareBuffers& bare, int frames, int warmUp) {
 }
 
 void BM_LoadReferenceLevel(benchmark::State& state) {
-    for (auto _ : state) {
-        const std::int64_t start = gltiming::NowNs();
-        bench->Load(&state);
-        state.SetIterationTime(static_cast<double>(gltiming::NowNs() - start) / 1e9);
-    }
-}
-
-// CPU time of the whole process, the software renderer's threads included: the work done,
-// which a loaded machine does not stretch as it stretches wall time.
-std::int64_t ProcessCpuNs() {
-    timespec now;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-// Wall and process CPU time of one drawing, in seconds, added to the sums given.
-struct Elapsed {
-    double wall = 0.0;
-    double cpu = 0.0;
-};
-
-template <typename Drawing>
-void Timed(Elapsed& sum, Drawing drawing) {
-    const std::int64_t wall = gltiming::NowNs();
-    const std::int64_t cpu = ProcessCpuNs();
-    drawing();
-    sum.cpu += static_cast<double>(ProcessCpuNs() - cpu) / 1e9;
-    sum.wall += static_cast<double>(gltiming::NowNs() - wall) / 1e9;
+    for (auto _ : state) state.SetIterationTime(bench->Load(&state) / 1e3);
 }
 
 // Each iteration draws the objects of the game's last frame as bare buffers (the limit), the
-// same with the per-object state every object draw must issue, and then one game frame, so
-// that all three are measured under the same load of the machine. pct_limit compares the
-// game's triangle rate with the bare limit on wall time, pct_limit_cpu on process CPU time;
-// pct_state_limit_cpu compares it with the bare draw carrying the per-object state.
+// same with the per-object state every object draw must issue, the same after the game's sky
+// and ground, and then one game frame, so that all four are measured under the same load of
+// the machine. pct_limit compares the game's triangle rate with the bare limit on wall time,
+// pct_limit_cpu on process CPU time; pct_state_limit_cpu compares it with the bare draw
+// carrying the per-object state, pct_sky_limit_cpu with the bare draw over the sky and ground;
+// sky_cpu_ms is what the sky and ground add to the bare draw.
 void BM_GameFrame(benchmark::State& state) {
     bench->EnsureLoaded();
     GameMenu& game = bench->game;
@@ -444,7 +500,7 @@ void BM_GameFrame(benchmark::State& state) {
     std::vector<std::size_t> drawn = drawnByGame();
     bare.Draw(bench->camera, lights, drawn);
     double game_ms = 0.0, gl_ms = 0.0, triangles = 0.0, objects = 0.0, bareTriangles = 0.0;
-    Elapsed gameTime, bareTime, stateTime;
+    Elapsed gameTime, bareTime, stateTime, skyTime;
     const std::int64_t& poseUploads = gltiming::CallCounts()["BufferSubData"];
     const std::int64_t uploadsBefore = poseUploads;
     for (auto _ : state) {
@@ -452,6 +508,9 @@ void BM_GameFrame(benchmark::State& state) {
         bare.objectState = true;
         Timed(stateTime, [&] { bare.Draw(bench->camera, lights, drawn); });
         bare.objectState = false;
+        bare.sky = game.LevelEffects();
+        Timed(skyTime, [&] { bare.Draw(bench->camera, lights, drawn); });
+        bare.sky = nullptr;
         FrameSplit split;
         Timed(gameTime, [&] { split = bench->Frame(); });
         state.SetIterationTime(split.frameMs / 1e3);
@@ -466,6 +525,7 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["gl_ms"] = Counter(gl_ms, Counter::kAvgIterations);
     state.counters["cpu_ms"] = Counter(gameTime.cpu * 1e3, Counter::kAvgIterations);
     state.counters["objects"] = Counter(objects, Counter::kAvgIterations);
+    state.counters["collision"] = game.CollisionEnabled() ? 1.0 : 0.0;
     state.counters["tris"] = Counter(triangles, Counter::kAvgIterations);
     // Two per new pose in path 2 (positions and normals).
     state.counters["pose_uploads"] =
@@ -478,6 +538,12 @@ void BM_GameFrame(benchmark::State& state) {
         100.0 * (triangles / gameTime.cpu) / (bareTriangles / bareTime.cpu);
     state.counters["pct_state_limit_cpu"] =
         100.0 * (triangles / gameTime.cpu) / (bareTriangles / stateTime.cpu);
+    // The game's frame also draws the sky and ground over the whole window, which the bare
+    // limit does not: the same bare draw after the game's sky, for comparison.
+    state.counters["pct_sky_limit_cpu"] =
+        100.0 * (triangles / gameTime.cpu) / (bareTriangles / skyTime.cpu);
+    state.counters["sky_cpu_ms"] =
+        Counter((skyTime.cpu - bareTime.cpu) * 1e3, Counter::kAvgIterations);
     state.counters["fps"] = Counter(1.0, Counter::kIsIterationInvariantRate);
 }
 

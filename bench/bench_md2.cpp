@@ -295,6 +295,40 @@ void BM_PoseKeyFramesMemcpy(benchmark::State& state, const BenchFile* file) {
     }
     state.SetItemsProcessed(state.iterations() * mesh.VertexCount());
 }
+// Compiled for AVX2 as well, as the game's mix is.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void AddKeyFrames(const float* __restrict a, const float* __restrict b, float* __restrict out,
+                  std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) out[k] = a[k] + b[k];
+}
+
+// The traffic of the mix without its arithmetic: the two key frames' positions and normals,
+// taken from arrays of every key frame laid out as the mesh keeps them, added into the pose.
+// With the same bytes read and written as BM_PoseInterpolation, it is the floor the cache
+// hierarchy sets for any pose computed from two key frames.
+void BM_PoseKeyFramesAdd(benchmark::State& state, const BenchFile* file) {
+    MD2Loader model;
+    LoadOurs(*file, model);
+    MD2Mesh& mesh = model.Mesh();
+    const std::size_t floats = mesh.positions.size();
+    const std::size_t frames = static_cast<std::size_t>(file->frames);
+    const std::vector<float> keyPositions(frames * floats, 1.0f);
+    const std::vector<float> keyNormals(frames * floats, 0.5f);
+    const float* positionA = keyPositions.data() + 3 * floats;
+    const float* positionB = keyPositions.data() + 4 * floats;
+    const float* normalA = keyNormals.data() + 3 * floats;
+    const float* normalB = keyNormals.data() + 4 * floats;
+    float* position = mesh.positions.data();
+    float* normal = mesh.normals.data();
+    for (auto _ : state) {
+        AddKeyFrames(positionA, positionB, position, floats);
+        AddKeyFrames(normalA, normalB, normal, floats);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * mesh.VertexCount());
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -329,6 +363,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("BM_PoseMemcpy/" + file.name).c_str(), BM_PoseMemcpy, &file);
         benchmark::RegisterBenchmark(("BM_PoseKeyFramesMemcpy/" + file.name).c_str(),
                                      BM_PoseKeyFramesMemcpy, &file);
+        benchmark::RegisterBenchmark(("BM_PoseKeyFramesAdd/" + file.name).c_str(),
+                                     BM_PoseKeyFramesAdd, &file);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

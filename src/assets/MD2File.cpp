@@ -1,6 +1,7 @@
 // Checking and decoding of MD2 bytes.
 #include "assets/MD2File.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -85,6 +86,56 @@ std::size_t AppendFrame(const std::uint8_t* frame, std::size_t vertexCount,
     return outsideTable;
 }
 
+#if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__) && \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool kLittleEndianHost = true;
+#else
+constexpr bool kLittleEndianHost = false;
+#endif
+// On a little-endian host the texture coordinate and triangle blocks are the arrays as stored.
+static_assert(sizeof(MD2TexCoord) == 4 && sizeof(MD2Triangle) == 12, "MD2 records are packed");
+
+struct LargestIndices {
+    std::uint32_t vertex = 0;
+    std::uint32_t st = 0;
+};
+
+// The largest vertex and texture coordinate index any triangle names. One pass without a
+// branch per corner: 48 values (eight triangles) a step, so that each lane always holds the
+// same field and the loop vectorises.
+LargestIndices ScanTriangleIndices(const std::uint8_t* triangles, std::size_t count) {
+    constexpr std::size_t kLanes = 48;
+    const std::size_t values = 6 * count;
+    std::uint16_t lane[kLanes] = {};
+    std::size_t i = 0;
+    for (; i + kLanes <= values; i += kLanes) {
+        for (std::size_t k = 0; k < kLanes; ++k) {
+            const std::uint16_t value = ReadUint16(triangles + 2 * (i + k));
+            lane[k] = value > lane[k] ? value : lane[k];
+        }
+    }
+    for (std::size_t k = 0; i + k < values; ++k) {
+        const std::uint16_t value = ReadUint16(triangles + 2 * (i + k));
+        lane[k] = value > lane[k] ? value : lane[k];
+    }
+    LargestIndices largest;
+    for (std::size_t k = 0; k < kLanes; ++k) {
+        std::uint32_t& field = k % 6 < 3 ? largest.vertex : largest.st;
+        field = std::max<std::uint32_t>(field, lane[k]);
+    }
+    return largest;
+}
+
+// The first triangle naming an index past its table, for the error line.
+std::size_t FirstBadTriangle(const std::uint8_t* tri, std::size_t count, const MD2Header& h) {
+    for (std::size_t i = 0; i < count; ++i, tri += 12)
+        for (int corner = 0; corner < 3; ++corner)
+            if (ReadUint16(tri + 2 * corner) >= h.numVertices ||
+                ReadUint16(tri + 6 + 2 * corner) >= h.numST)
+                return i;
+    return count;
+}
+
 bool Overlap(const Block& a, const Block& b) {
     if (a.bytes == 0 || b.bytes == 0) return false;
     return a.offset < b.offset + b.bytes && b.offset < a.offset + a.bytes;
@@ -166,25 +217,36 @@ bool ParseMD2(const std::uint8_t* data, std::size_t size, MD2File& file, std::st
 
     const std::uint8_t* st = data + h.offsetST;
     file.texCoords.resize(static_cast<std::size_t>(h.numST));
-    for (MD2TexCoord& coord : file.texCoords) {
-        coord.s = static_cast<std::int16_t>(ReadUint16(st));
-        coord.t = static_cast<std::int16_t>(ReadUint16(st + 2));
-        st += 4;
+    if (kLittleEndianHost) {
+        std::memcpy(file.texCoords.data(), st, 4 * file.texCoords.size());
+    } else {
+        for (MD2TexCoord& coord : file.texCoords) {
+            coord.s = static_cast<std::int16_t>(ReadUint16(st));
+            coord.t = static_cast<std::int16_t>(ReadUint16(st + 2));
+            st += 4;
+        }
     }
 
     const std::uint8_t* tri = data + h.offsetTris;
-    file.triangles.resize(static_cast<std::size_t>(h.numTris));
-    for (std::size_t i = 0; i < file.triangles.size(); ++i, tri += 12) {
-        MD2Triangle& triangle = file.triangles[i];
-        for (int corner = 0; corner < 3; ++corner) {
-            triangle.vertex[corner] = ReadUint16(tri + 2 * corner);
-            triangle.st[corner] = ReadUint16(tri + 6 + 2 * corner);
-            if (triangle.vertex[corner] >= h.numVertices || triangle.st[corner] >= h.numST) {
-                error = "triangle " + std::to_string(i) + " names a vertex or texture coordinate "
-                        "that does not exist";
-                file = MD2File();
-                return false;
+    const std::size_t triangleCount = static_cast<std::size_t>(h.numTris);
+    const LargestIndices largest = ScanTriangleIndices(tri, triangleCount);
+    if (triangleCount > 0 && (largest.vertex >= static_cast<std::uint32_t>(h.numVertices) ||
+                              largest.st >= static_cast<std::uint32_t>(h.numST))) {
+        error = "triangle " + std::to_string(FirstBadTriangle(tri, triangleCount, h)) +
+                " names a vertex or texture coordinate that does not exist";
+        file = MD2File();
+        return false;
+    }
+    file.triangles.resize(triangleCount);
+    if (kLittleEndianHost) {
+        std::memcpy(file.triangles.data(), tri, 12 * triangleCount);
+    } else {
+        for (MD2Triangle& triangle : file.triangles) {
+            for (int corner = 0; corner < 3; ++corner) {
+                triangle.vertex[corner] = ReadUint16(tri + 2 * corner);
+                triangle.st[corner] = ReadUint16(tri + 6 + 2 * corner);
             }
+            tri += 12;
         }
     }
 

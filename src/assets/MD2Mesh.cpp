@@ -81,8 +81,9 @@ struct FirstMeshVertex {
     std::int32_t st = -1;
 };
 
-// The mesh being built, with the corners that did not match their MD2 vertex's first mesh
-// vertex by index (the rare path, kept out of the per-corner loop).
+// The mesh being built. The mesh arrays are sized ahead for one mesh vertex per MD2 vertex and
+// cut at the end, so that a new vertex checks no capacity; corners that do not match their MD2
+// vertex's first mesh vertex by index (the rare path) are kept out of the per-corner loop.
 class MeshBuilder {
 public:
     MeshBuilder(const MD2File& source, std::vector<int>& sourceVertices,
@@ -96,36 +97,75 @@ public:
             coordinates[2 * i] = static_cast<float>(source.texCoords[i].s) / skinWidth;
             coordinates[2 * i + 1] = static_cast<float>(source.texCoords[i].t) / skinHeight;
         }
+        Reserve(unseen);
     }
 
-    // Mesh vertex of one corner: the linear search's answer.
-    std::uint32_t Corner(int vertex, int st) {
-        const FirstMeshVertex& first = firstOf[static_cast<std::size_t>(vertex)];
-        if (first.st == st) return static_cast<std::uint32_t>(first.index);
-        return static_cast<std::uint32_t>(Search(vertex, st));
+    // Mesh vertex of every corner, triangle by triangle: the linear search's answers. The loop
+    // keeps the tables in locals; only the rare path may move them.
+    void Corners(const std::vector<MD2Triangle>& triangles, std::uint32_t* cornerIndex) {
+        FirstMeshVertex* first = firstOf.data();
+        int* source = sources.data();
+        float* coord = coords.data();
+        const float* uw = coordinates.data();
+        std::int32_t made = count;
+        std::size_t left = unseen;
+        for (const MD2Triangle& triangle : triangles) {
+            for (int corner = 0; corner < 3; ++corner) {
+                const std::size_t vertex = triangle.vertex[corner];
+                const std::int32_t st = triangle.st[corner];
+                FirstMeshVertex& known = first[vertex];
+                std::int32_t index = known.index;
+                if (known.st != st) {
+                    if (index < 0) {
+                        // The MD2 vertex's first mesh vertex: there is room for it.
+                        index = made++;
+                        --left;
+                        known = {index, st};
+                        source[index] = static_cast<int>(vertex);
+                        coord[2 * index] = uw[2 * st];
+                        coord[2 * index + 1] = uw[2 * st + 1];
+                    } else {
+                        count = made;
+                        unseen = left;
+                        index = Search(static_cast<int>(vertex), st);
+                        made = count;
+                        source = sources.data();
+                        coord = coords.data();
+                    }
+                }
+                *cornerIndex++ = static_cast<std::uint32_t>(index);
+            }
+        }
+        count = made;
+        unseen = left;
+        sources.resize(static_cast<std::size_t>(count));
+        coords.resize(2 * static_cast<std::size_t>(count));
     }
 
 private:
     std::int32_t Search(int vertex, int st);
     std::int32_t Add(int vertex, float u, float w);
+    void Reserve(std::size_t vertices) {
+        sources.resize(vertices);
+        coords.resize(2 * vertices);
+    }
 
     std::vector<int>& sources;
     std::vector<float>& coords;
     std::vector<FirstMeshVertex> firstOf;
     std::vector<float> coordinates;  // u, w per texture coordinate index
     SeamTable seams;
+    std::int32_t count = 0;  // mesh vertices made
+    std::size_t unseen = firstOf.size();  // MD2 vertices without a mesh vertex yet
 };
 
-// Most corners find theirs as the first mesh vertex of their MD2 vertex; the others (seams)
-// are hashed.
+// A corner whose MD2 vertex already has a first mesh vertex, made from another texture
+// coordinate index: that vertex when the coordinates are equal by value, else a seam, found by
+// its hash or added.
 std::int32_t MeshBuilder::Search(int vertex, int st) {
     const float u = coordinates[2 * static_cast<std::size_t>(st)];
     const float w = coordinates[2 * static_cast<std::size_t>(st) + 1];
-    FirstMeshVertex& first = firstOf[static_cast<std::size_t>(vertex)];
-    if (first.index < 0) {
-        first = {Add(vertex, u, w), st};
-        return first.index;
-    }
+    const FirstMeshVertex& first = firstOf[static_cast<std::size_t>(vertex)];
     if (coords[2 * first.index] == u && coords[2 * first.index + 1] == w) return first.index;
     const std::uint64_t hash =
         HashCorner(static_cast<std::uint32_t>(vertex), FloatBits(u), FloatBits(w));
@@ -143,11 +183,17 @@ std::int32_t MeshBuilder::Search(int vertex, int st) {
     return found;
 }
 
+// A seam vertex. The arrays keep room for it and for every MD2 vertex not seen yet, doubling
+// when they run short.
 std::int32_t MeshBuilder::Add(int vertex, float u, float w) {
-    sources.push_back(vertex);
-    coords.push_back(u);
-    coords.push_back(w);
-    return static_cast<std::int32_t>(sources.size() - 1);
+    const std::size_t index = static_cast<std::size_t>(count);
+    if (index + 1 + unseen > sources.size())
+        Reserve(std::max(2 * sources.size(), index + 1 + unseen));
+    sources[index] = vertex;
+    coords[2 * index] = u;
+    coords[2 * index + 1] = w;
+    ++count;
+    return static_cast<std::int32_t>(index);
 }
 }  // namespace
 
@@ -159,8 +205,6 @@ void MD2Mesh::Build(const MD2File& source, bool staticModel) {
     texCoords.clear();
     normals.clear();
     indices.clear();
-    sourceVertices.reserve(static_cast<std::size_t>(source.header.numVertices));
-    texCoords.reserve(2 * static_cast<std::size_t>(source.header.numVertices));
 
     // Equal to the linear search over all mesh vertices made so far: a corner becomes the mesh
     // vertex with its MD2 vertex and exactly its texture coordinate, or a new one at the end.
@@ -169,10 +213,7 @@ void MD2Mesh::Build(const MD2File& source, bool staticModel) {
         // The builder's tables are freed before the pose arrays are allocated, so that these
         // can reuse memory already in place instead of touching fresh pages.
         MeshBuilder builder(source, sourceVertices, texCoords);
-        std::uint32_t* cornerIndex = indices.data();
-        for (const MD2Triangle& triangle : source.triangles)
-            for (int corner = 0; corner < 3; ++corner)
-                *cornerIndex++ = builder.Corner(triangle.vertex[corner], triangle.st[corner]);
+        builder.Corners(source.triangles, indices.data());
     }
 
     positions.resize(sourceVertices.size() * 3);

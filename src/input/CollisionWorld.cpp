@@ -100,6 +100,10 @@ void PutBack(SceneObject& object, bool onlyWhenFollowingPath) {
 
 void CollisionWorld::Build(LevelLoader& level, Camera* levelCamera) {
     Clear();
+    // Static objects of the same model and scale have the same triangles: the first one's
+    // finished model is copied for the others, which is far cheaper than building the
+    // hierarchy again and gives the same one.
+    std::vector<std::size_t> firstOfKind;
     for (SceneObject* object : level.allObjects) {
         if (object->isPlayer || !Usable(*object)) continue;
         if (!object->isWorld) {
@@ -107,7 +111,16 @@ void CollisionWorld::Build(LevelLoader& level, Camera* levelCamera) {
             continue;
         }
         if (object->creatureKind == Egg) continue;
-        staticModels.push_back(FrameModel(*object->model, 0, object->scale));
+        const auto same = std::find_if(firstOfKind.begin(), firstOfKind.end(), [&](std::size_t s) {
+            return staticObjects[s]->model == object->model &&
+                   staticObjects[s]->scale == object->scale;
+        });
+        if (same != firstOfKind.end()) {
+            staticModels.push_back(std::make_unique<CollisionModel3D>(*staticModels[*same]));
+        } else {
+            firstOfKind.push_back(staticModels.size());
+            staticModels.push_back(FrameModel(*object->model, 0, object->scale));
+        }
         staticModels.back()->setTransform(Placement(*object));
         staticObjects.push_back(object);
     }
@@ -144,11 +157,20 @@ int CollisionWorld::FindOrBuildGroup(const SceneObject& object) {
     for (const AnimationSet& set : object.model->AnimationSets()) {
         for (int frame = std::max(set.start, 0); frame <= std::min(set.end, lastFrame); ++frame) {
             group.frameTable[static_cast<std::size_t>(frame)] = static_cast<int>(group.models.size());
-            group.models.push_back(FrameModel(*object.model, frame, object.scale));
+            group.models.emplace_back();
+            group.modelFrames.push_back(frame);
         }
     }
     frameModelGroups.push_back(std::move(group));
     return static_cast<int>(frameModelGroups.size()) - 1;
+}
+
+CollisionModel3D& CollisionWorld::FrameModelOf(FrameModelGroup& group, int frame) {
+    const std::size_t index =
+        static_cast<std::size_t>(group.frameTable[static_cast<std::size_t>(frame)]);
+    Model& model = group.models[index];
+    if (model == nullptr) model = FrameModel(*group.model, group.modelFrames[index], group.scale);
+    return *model;
 }
 
 void CollisionWorld::RegisterAnimated(SceneObject* object) {
@@ -258,8 +280,7 @@ void CollisionWorld::TestPlayerPosition() {
         FrameModelGroup& group = frameModelGroups[static_cast<std::size_t>(groupOfObject[j])];
         if (group.models.empty()) continue;
         const int frame = std::min(std::max(object.animation.Pose().from, 0), kMaxFrames - 1);
-        CollisionModel3D& model = *group.models[static_cast<std::size_t>(
-            group.frameTable[static_cast<std::size_t>(frame)])];
+        CollisionModel3D& model = FrameModelOf(group, frame);
         model.setTransform(Placement(object));
         if (!model.sphereCollision(AsArray(player->position).data(), touchRadius)) continue;
         player->collided = true;

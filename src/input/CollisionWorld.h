@@ -53,8 +53,12 @@ public:
 
 private:
     using Model = std::unique_ptr<CollisionModel3D>;
+    // A frame's model is built the first time a test needs it, not with the group: a level's
+    // creatures have hundreds of frames, most never touched, and building them all made up
+    // most of the level's start.
     struct FrameModelGroup {
-        std::vector<Model> models;
+        std::vector<Model> models;              // null until first needed
+        std::vector<int> modelFrames;           // the animation frame of each entry of models
         std::array<int, kMaxFrames> frameTable{};  // animation frame -> index in models
         const MD2Loader* model = nullptr;
         float scale = 1.0f;
@@ -63,6 +67,8 @@ private:
     void RegisterAnimated(SceneObject* object);
     void RegisterPlayer(SceneObject* object, Camera* levelCamera);
     int FindOrBuildGroup(const SceneObject& object);
+    // The group's model for animation frame `frame` (0 to kMaxFrames - 1), built if needed.
+    CollisionModel3D& FrameModelOf(FrameModelGroup& group, int frame);
     // Step's parts, in their order.
     void CollideAnimatedWithStatic();
     void CollideAnimatedPairs();
