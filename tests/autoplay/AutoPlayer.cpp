@@ -8,7 +8,7 @@
 // Time runs on a fixed frame clock (kFrameSeconds a frame), so a recording is the same on any
 // machine and replays at full speed.
 //
-//   zumbrel_autoplay --mission N --record FILE [--lose]
+//   zumbrel_autoplay --mission N --record FILE [--lose] [--trace] [--shot FILE.png FRAME]
 //
 // Run it in a folder holding a copy of Data/ in which the first N campaign missions are
 // unlocked: item N of the campaign list is then mission N. --lose flies into the first awake
@@ -84,6 +84,10 @@ public:
             if (lose) Steer(LoseTarget(), false);
             else Decide();
             Frame();
+            if (frames >= shotFrame && shotFrame >= 0 && !shotFile.empty()) {
+                SaveShot();
+                shotFrame = -1;
+            }
         }
         std::fprintf(stderr, "zumbrel_autoplay: no verdict after %d frames\n", frames);
         return false;
@@ -359,6 +363,14 @@ private:
 
     void ToggleSlowTime() { Tap('b'); }
 
+    // The screen as the X server shows it (ImageMagick's import), for looking at by hand.
+    void SaveShot() {
+        glFinish();
+        const std::string command = "import -window root '" + shotFile + "'";
+        if (std::system(command.c_str()) != 0)
+            std::fprintf(stderr, "zumbrel_autoplay: no picture taken: %s\n", command.c_str());
+    }
+
     // --- Flying towards a point -----------------------------------------------------------
     // Climbs to cruising height before a long way across the room and comes down over the
     // target. Awake humans are passed above their bite zone; low near one, time slows. Every
@@ -473,6 +485,9 @@ private:
 
 public:
     bool trace = false;
+    // A picture of the screen after this many frames.
+    std::string shotFile;
+    int shotFrame = -1;
 
 private:
     std::map<int, bool> holding;
@@ -490,10 +505,16 @@ int main(int argc, char** argv) {
     int mission = 1;
     bool lose = false;
     bool trace = false;  // a line about the mosquito and the humans every fifth frame
+    std::string shotFile;
+    int shotFrame = -1;
     std::string recordFile;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--lose") == 0) lose = true;
         else if (std::strcmp(argv[i], "--trace") == 0) trace = true;
+        else if (i + 2 < argc && std::strcmp(argv[i], "--shot") == 0) {
+            shotFile = argv[++i];
+            shotFrame = std::atoi(argv[++i]);
+        }
         else if (i + 1 < argc && std::strcmp(argv[i], "--mission") == 0) mission = std::atoi(argv[++i]);
         else if (i + 1 < argc && std::strcmp(argv[i], "--record") == 0) recordFile = argv[++i];
     }
@@ -522,6 +543,8 @@ int main(int argc, char** argv) {
 
     AutoPlayer player(*session, mission, lose);
     player.trace = trace;
+    player.shotFile = shotFile;
+    player.shotFrame = shotFrame;
     const bool wanted = player.Play();
     if (!session->Finish(error)) {
         std::fprintf(stderr, "zumbrel_autoplay: the recording is incomplete: %s\n", error.c_str());
