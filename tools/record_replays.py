@@ -1,83 +1,71 @@
 #!/usr/bin/env python3
-"""Records the kept playthroughs of tests/replays/ again, by playing them as the end-to-end
-tests do (real X events into `zumbrel --record`). Run it when content or movement changed on
-purpose and a kept replay no longer ends as it should:
+"""Records the kept playthroughs of tests/replays/ again with the automated player
+(build/tests/zumbrel_autoplay), which plays each campaign mission from its objectives: one
+winning replay per mission, win_<mission>.zrp, and lose_livingroom.zrp, the first mission lost
+by flying into the awake human. Run it when content or movement changed on purpose:
 
-    xvfb-run -a -s "-screen 0 1024x768x24" python3 tools/record_replays.py build/zumbrel build [win] [lose]
+    xvfb-run -a -s "-screen 0 1024x768x24" python3 tools/record_replays.py build [MISSION ...] [lose]
 
-Each recording is kept only if the game itself reported the wanted verdict on leaving;
-otherwise the old file stays and the script fails. The tests only ever read these files."""
+MISSION is a mission file's name without .txt (livingroom, kitchen, ...); without names every
+playthrough is recorded. A recording is kept only if the player reached the wanted verdict and
+a replay of it in a fresh copy of the content ends on the same line; otherwise the old file
+stays and the script fails. The tests only ever read these files."""
 
 import os
 import shutil
+import subprocess
 import sys
-import tempfile
-import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
-import harness  # noqa: E402
-import mission_play  # noqa: E402
-import test_lose_mission  # noqa: E402
+import campaign  # noqa: E402
+
+KEPT = os.path.join(ROOT, "tests", "replays")
+ENVIRONMENT = dict(os.environ, ALSOFT_DRIVERS="null")
 
 
-def win(game):
-    """The first mission won: forward taps to the windows."""
-    mission_play.start_first_mission(game)
-    mission_play.take_off(game)
-    mission_play.fly_until(game, lambda: "unlocked map" in game.lines(), "reaching the windows")
-    time.sleep(1.0)
+def closing(output, prefix):
+    lines = [line for line in output.splitlines() if line.startswith(prefix + ":")]
+    return lines[-1][len(prefix) + 1:] if lines else None
 
 
-def lose(game):
-    """The first mission lost: into the awake human, steering by its shirt."""
-    mission_play.start_first_mission(game)
-    mission_play.take_off(game)
-    test_lose_mission.turn(game, "Right", 40.0 / 35.0)
-    for _ in range(60):
-        shot = game.screenshot("flight")
-        if test_lose_mission.game_over(shot):
-            break
-        centre = test_lose_mission.shirt_centre(shot)
-        if centre is None:
-            test_lose_mission.turn(game, "Right", 0.1)
-        elif abs(centre - 320) > 25:
-            test_lose_mission.turn(game, "Right" if centre > 320 else "Left",
-                                   min(0.2, abs(centre - 320) / 400))
-        else:
-            game.hold("w", 0.3)
-        time.sleep(0.4)
-    else:
-        raise AssertionError("never flew into the human")
-    time.sleep(1.0)
-
-
-PLAYTHROUGHS = {
-    "win": ("win_livingroom.zrp", win, "verdict=accomplished"),
-    "lose": ("lose_livingroom.zrp", lose, "verdict=lost"),
-}
-
-
-def record(binary, build_dir, name):
-    file_name, play, verdict = PLAYTHROUGHS[name]
-    folder = tempfile.mkdtemp(prefix="zumbrel-record-")
-    recording = os.path.join(folder, file_name)
-    game = harness.Game(binary, build_dir, args=["--record", recording])
+def record(build_dir, number, mission_file, lose):
+    name = ("lose_" if lose else "win_") + campaign.stem(mission_file) + ".zrp"
+    verdict = "verdict=lost" if lose else "verdict=accomplished"
+    folder = campaign.scratch_with_unlocked(build_dir, number)
+    recording = os.path.join(folder, name)
     try:
-        play(game)
-        game.key("Escape")
-        assert game.wait_for_exit() == 0, "the game did not leave cleanly"
-        line = [l for l in game.lines() if l.startswith("record:")]
-        assert line and verdict in line[0], f"{name}: the recording ended with {line}"
-        shutil.copyfile(recording, os.path.join(ROOT, "tests", "replays", file_name))
-        print(f"kept {file_name}: {line[0]}")
+        command = [os.path.join(build_dir, "tests", "zumbrel_autoplay"), "--mission", str(number),
+                   "--record", recording] + (["--lose"] if lose else [])
+        played = subprocess.run(command, cwd=folder, capture_output=True, text=True,
+                                env=ENVIRONMENT, timeout=900)
+        recorded = closing(played.stdout, "record")
+        if played.returncode != 0 or recorded is None or verdict not in recorded:
+            raise SystemExit(f"{name}: the player did not get {verdict}: {recorded}\n{played.stderr}")
+        again = campaign.scratch_with_unlocked(build_dir, number)
+        try:
+            replayed = subprocess.run([os.path.join(build_dir, "zumbrel"), "--replay", recording],
+                                      cwd=again, capture_output=True, text=True,
+                                      env=ENVIRONMENT, timeout=900)
+        finally:
+            shutil.rmtree(again, ignore_errors=True)
+        if closing(replayed.stdout, "replay") != recorded:
+            raise SystemExit(f"{name}: recorded {recorded}, replayed "
+                             f"{closing(replayed.stdout, 'replay')}")
+        shutil.copyfile(recording, os.path.join(KEPT, name))
+        print(f"kept {name}: {recorded}")
     finally:
-        game.close()
         shutil.rmtree(folder, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    names = sys.argv[3:] or list(PLAYTHROUGHS)
-    for name in names:
-        record(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), name)
+    build = os.path.abspath(sys.argv[1])
+    missions = campaign.mission_files(build)
+    wanted = sys.argv[2:] or [campaign.stem(m) for m in missions] + ["lose"]
+    for want in wanted:
+        if want == "lose":
+            record(build, 1, missions[0], True)
+            continue
+        number = [campaign.stem(m) for m in missions].index(want) + 1
+        record(build, number, missions[number - 1], False)

@@ -137,6 +137,11 @@ TEST_F(CollisionLevel, NoMosquitoLeavesAShippedRoomAtAnySpeed) {
         {"Data/Level/kitchen.txt", 4, 3, 3, {{2, -1, -0.7f, 0.7f, 1.1f, 2.4f}, {0, -1, -0.5f, 0.5f, 0, 2.1f}}},
         {"Data/Level/livingroom.txt", 5, 4, 3,
          {{2, -1, -3.2f, -1.8f, 0.9f, 2.2f}, {2, -1, 1.8f, 3.2f, 0.9f, 2.2f}, {0, 1, 1.5f, 2.5f, 0, 2.1f}}},
+        // The later missions' levels furnish the same three rooms again.
+        {"Data/Level/bedroom_night.txt", 4, 3.5f, 3, {{0, -1, -1.2f, 0.2f, 0.9f, 2.2f}, {2, 1, 1.5f, 2.5f, 0, 2.1f}}},
+        {"Data/Level/kitchen_morning.txt", 4, 3, 3, {{2, -1, -0.7f, 0.7f, 1.1f, 2.4f}, {0, -1, -0.5f, 0.5f, 0, 2.1f}}},
+        {"Data/Level/livingroom_night.txt", 5, 4, 3,
+         {{2, -1, -3.2f, -1.8f, 0.9f, 2.2f}, {2, -1, 1.8f, 3.2f, 0.9f, 2.2f}, {0, 1, 1.5f, 2.5f, 0, 2.1f}}},
     };
     auto inside = [](const Room& room, Vector3 p) {
         if (!(p.y > 0.0f && p.y < room.height)) return false;

@@ -1,7 +1,8 @@
 // The mission list, the missions and their levels, read by the game's own readers: the
 // campaign starts with its only unlocked mission and chains through the rest, every level
 // reads without an unknown line, has one player (the mosquito) and keeps its objects inside
-// its room, on or above the floor, and every mission asks only for what its level offers.
+// its room, on or above the floor, every mission asks only for what its level offers, the
+// missions grow harder one after the other and together show everything the game has.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -38,7 +39,7 @@ const char* const kMosquito = "Data/Models/Creatures/mosquito.md2";
 
 TEST_F(ContentLevels, CampaignBeginsWithItsOnlyUnlockedMissionAndChainsThroughAll) {
     std::vector<MissionRecord> missions = Missions();
-    ASSERT_EQ(missions.size(), 3u);
+    ASSERT_EQ(missions.size(), 6u);
     // The writer puts no line break after the last entry; the list keeps to that form.
     std::string list = ReadText(Mission::kMissionListFile);
     EXPECT_NE(list.back(), '\n');
@@ -202,4 +203,73 @@ TEST_F(ContentLevels, EveryMissionAsksOnlyForWhatItsLevelOffers) {
             EXPECT_TRUE(human);
         }
     }
+}
+
+namespace {
+
+// A rough measure of how much a mission asks: each key location and egg one, each bite three
+// (slowing time and getting behind a human), and every five units of blood beyond the start one.
+int Demand(const Objectives& goals) {
+    int demand = 0;
+    if (goals.reachActive) demand += static_cast<int>(goals.reachIds.size());
+    if (goals.findActive) demand += goals.findCount;
+    if (goals.biteActive) demand += 3 * static_cast<int>(goals.biteIds.size());
+    if (goals.bloodActive) demand += (goals.bloodAmount - 30 + 4) / 5;
+    return demand;
+}
+
+}  // namespace
+
+TEST_F(ContentLevels, CampaignGrowsHarderAndShowsEverythingTheGameHas) {
+    std::vector<MissionRecord> missions = Missions();
+    ASSERT_GE(missions.size(), 6u);
+    std::set<std::string> seen;
+    std::set<int> lightSets;
+    int previous = 0;
+    for (const MissionRecord& mission : missions) {
+        SCOPED_TRACE(mission.missionFile);
+        const Objectives& goals = mission.objectives;
+        const int demand = Demand(goals);
+        EXPECT_GT(demand, previous) << "each mission asks more than the one before";
+        previous = demand;
+        if (goals.reachActive) seen.insert("REACHLOCATION");
+        if (goals.findActive) seen.insert("FINDITEM");
+        if (goals.biteActive) seen.insert("BITE");
+        if (goals.bloodActive) seen.insert("BLOOD");
+        lightSets.insert(mission.lightSet);
+
+        LevelLoader level;
+        level.Reset(&camera);
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(level.LoadFile(mission.levelFile, ListKind::Level));
+        testing::internal::GetCapturedStdout();
+        int id = 0;
+        for (const ModelInfo& record : level.levelRecords) {
+            ++id;
+            const bool bitten = std::find(goals.biteIds.begin(), goals.biteIds.end(), id) !=
+                                goals.biteIds.end();
+            if (record.name == "HUMAN") seen.insert(bitten ? "human to freeze" : "awake human");
+            if (record.name == "BIRD") seen.insert("bird");
+            if (record.name == "ANTIMOS") seen.insert("plug");
+            if (record.pushForce == 1) seen.insert("pull");
+            if (record.pushForce == 2) seen.insert("push");
+            if (record.reflectionGiven && record.modelFile.find("kitchen") != std::string::npos)
+                seen.insert("kitchen mirror");
+        }
+        // The briefing says what to do: it names every kind of objective the mission has.
+        std::string briefing;
+        for (const std::string& line : mission.briefing) briefing += line + " ";
+        for (char& c : briefing) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::vector<std::string> words;
+        if (goals.reachActive) words.push_back("ring");
+        if (goals.findActive) words.push_back("egg");
+        if (goals.biteActive) words.push_back("bite");
+        if (goals.bloodActive) words.push_back(std::to_string(goals.bloodAmount));
+        for (const std::string& word : words) EXPECT_NE(briefing.find(word), std::string::npos) << word;
+    }
+    const std::set<std::string> everything = {
+        "REACHLOCATION", "FINDITEM", "BITE", "BLOOD", "awake human", "human to freeze", "bird",
+        "plug", "pull", "push", "kitchen mirror"};
+    for (const std::string& thing : everything) EXPECT_EQ(seen.count(thing), 1u) << thing;
+    EXPECT_EQ(lightSets, (std::set<int>{-1, 0, 1}));
 }

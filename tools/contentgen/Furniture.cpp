@@ -244,4 +244,30 @@ ModelData BuildFridge() {
     return fridge.Model("fridge");
 }
 
+ModelData BuildArmchair() {
+    TiledPiece chair{Mesh(), 0.3};
+    chair.Add(RoundedBox({-0.45, 0.1, -0.43}, {0.45, 0.42, 0.43}, 0.04, 2));
+    chair.Add(RoundedBox({-0.3, 0.4, -0.45}, {0.3, 0.56, 0.2}, 0.06, 2));
+    chair.Add(RoundedBox({-0.28, 0.52, 0.05}, {0.28, 0.9, 0.3}, 0.08, 2));
+    chair.Add(RoundedBox({-0.45, 0.4, 0.22}, {0.45, 1.0, 0.45}, 0.08, 2));
+    for (double x : {-0.5, 0.3}) chair.Add(RoundedBox({x, 0.1, -0.45}, {x + 0.2, 0.66, 0.45}, 0.08, 2));
+    for (double x : {-0.4, 0.4})
+        for (double z : {-0.36, 0.36}) chair.Add(Cylinder({x, 0.0, z}, 0.025, 0.03, 0.11, 8, false, true));
+    return StaticModel(chair.mesh, 256, 256, "Data/Textures/fabric.jpg", "armchair");
+}
+
+// A low oak cabinet with a flat television on it, its screen facing -z.
+ModelData BuildTvStand() {
+    AtlasPiece stand;
+    stand.Add(Box({-0.7, 0.05, -0.22}, {0.7, 0.5, 0.22}), Swatch::Oak, 0.8);
+    for (double x : {-0.65, 0.65})
+        for (double z : {-0.18, 0.18}) stand.Add(Leg(x, z, 0.02, 0.05), Swatch::BlackPlastic, 0.2);
+    for (double x0 : {-0.68, 0.005}) stand.AddFaced({x0, 0.08, -0.235}, {x0 + 0.675, 0.47, -0.22}, kFaceNegZ, Swatch::Oak, Swatch::Oak);
+    stand.Add(Box({-0.14, 0.5, -0.06}, {0.14, 0.52, 0.09}), Swatch::BlackPlastic, 0.3);
+    stand.Add(Box({-0.03, 0.52, 0.0}, {0.03, 0.62, 0.04}), Swatch::BlackPlastic, 0.3);
+    stand.Add(Box({-0.55, 0.6, -0.02}, {0.55, 1.23, 0.04}), Swatch::BlackPlastic, 1.0);
+    stand.AddFaced({-0.52, 0.63, -0.03}, {0.52, 1.2, -0.02}, kFaceNegZ, Swatch::GlowBlue, Swatch::BlackPlastic);
+    return stand.Model("tvstand");
+}
+
 }  // namespace contentgen

@@ -44,6 +44,8 @@ void WriteModels(OutputTree& out) {
     Model(out, "Furniture/wardrobe.md2", BuildWardrobe());
     Model(out, "Furniture/kitchen_counter.md2", BuildKitchenCounter());
     Model(out, "Furniture/fridge.md2", BuildFridge());
+    Model(out, "Furniture/armchair.md2", BuildArmchair());
+    Model(out, "Furniture/tv_stand.md2", BuildTvStand());
 
     Model(out, "Static/bg.md2", BuildBackdrop());
 }

@@ -42,6 +42,8 @@ ModelData BuildNightstand();
 ModelData BuildWardrobe();
 ModelData BuildKitchenCounter();
 ModelData BuildFridge();
+ModelData BuildArmchair();
+ModelData BuildTvStand();
 
 // The menu backdrop.
 ModelData BuildBackdrop();
