@@ -164,6 +164,15 @@ public:
     explicit RandomPlayer(unsigned long long seed) : random(seed) {}
 
     void Act() {
+        // Between levels (menus, lists, briefings, overlays) it steers more often: there the
+        // random actions mostly wander, while the levels are where they find faults.
+        const Shown shown = WhatIsShown();
+        const bool between = shown != kPlay && shown != kEditor && shown != kLoading;
+        if (between && Pick(0, 1) == 0) {
+            Steer();
+            Frame();
+            return;
+        }
         switch (Pick(0, 23)) {
             case 0: case 1: case 2: Key(); break;
             case 3: Special(); break;
@@ -221,8 +230,9 @@ private:
             goal = Goal{};
         }
         if (shown == kLoading && lastShown != kLoading) {
+            // Short visits while something has not been seen yet, so that a minute gets round.
             visitFrames = 0;
-            visitLength = Pick(60, 600);
+            visitLength = Missed().empty() ? Pick(60, 600) : Pick(20, 150);
         }
         ++visitFrames;
         lastShown = shown;
