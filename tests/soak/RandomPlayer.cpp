@@ -232,7 +232,7 @@ private:
         if (shown == kLoading && lastShown != kLoading) {
             // Short visits while something has not been seen yet, so that a minute gets round.
             visitFrames = 0;
-            visitLength = Missed().empty() ? Pick(60, 600) : Pick(20, 150);
+            visitLength = Missed().empty() ? Pick(60, 600) : Pick(10, 100);
         }
         ++visitFrames;
         lastShown = shown;
@@ -337,10 +337,10 @@ private:
         int mission = -1;  // index of the mission to play or edit, -1 for none
     };
 
-    // A goal seen for fewer frames than this weighs far more than the others.
+    // A goal seen for fewer frames than this weighs more than the others.
     static constexpr long kFewFrames = 50;
 
-    // Weighted towards what has been seen least.
+    // Weighted towards what has been seen least: what has never been seen, by far.
     void ChooseGoal() {
         struct Option {
             Goal goal;
@@ -359,7 +359,8 @@ private:
             options.push_back({{3, Pick(0, static_cast<int>(all.size()) - 1)}, shownFrames[kEditor]});
         options.push_back({{4, -1}, shownFrames[kCredits]});
         std::vector<double> weights;
-        for (const Option& option : options) weights.push_back(option.seen < kFewFrames ? 20.0 : 1.0);
+        for (const Option& option : options)
+            weights.push_back(option.seen == 0 ? 100.0 : option.seen < kFewFrames ? 5.0 : 1.0);
         std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
         goal = options[pick(random)].goal;
     }
