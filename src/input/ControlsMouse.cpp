@@ -107,6 +107,10 @@ void Controls::RecentrePointer(int x, int y) {
         y >= kTopMargin) {
         return;
     }
+    // A window no wider or taller than its margins has its centre outside them too: warping
+    // again to where the pointer already is would only echo one more motion event, and the
+    // next one, without end.
+    if (x == width / 2 && y == height / 2) return;
     ActiveWindowActions().warpPointer(width / 2, height / 2);
     // The previous position moves with the pointer, so the bank still sees the real last step
     // and not the jump to the centre.

@@ -1,6 +1,9 @@
 // LevelLoader: writing the placed objects back as a level file.
 #include "world/LevelLoader.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "assets/MD2Loader.h"
 #include "assets/Texture.h"
 #include "world/ForceObject.h"
@@ -46,7 +49,8 @@ bool LevelLoader::SaveLevel() {
         levelFileName = "Data/Level/newmap_" + std::to_string(newMapNumber) + ".txt";
     }
     if (!WriteFileSafely(levelFileName, LevelText())) {
-        log.buffer << "LevelLoader" << ": Couldn't write " << levelFileName << "\n";
+        log.buffer << "LevelLoader" << ": Couldn't write " << levelFileName << ": "
+                   << std::strerror(errno) << "\n";
         log.ReportError();
         return false;
     }

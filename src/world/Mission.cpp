@@ -3,6 +3,8 @@
 #include "world/Mission.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <locale>
@@ -242,7 +244,7 @@ void Mission::ReportMalformed(const std::string& missionFile, const std::string&
 
 bool Mission::ReplaceFile(const std::string& fileName, const std::string& contents) {
     if (WriteFileSafely(fileName, contents)) return true;
-    log.buffer << "Mission: Couldn't write " << fileName;
+    log.buffer << "Mission: Couldn't write " << fileName << ": " << std::strerror(errno);
     log.ReportError();
     return false;
 }

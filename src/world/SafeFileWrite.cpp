@@ -1,6 +1,7 @@
 // Temporary file, sync, rename: the previous file survives any failed or interrupted save.
 #include "world/SafeFileWrite.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 #include <vector>
@@ -31,12 +32,20 @@ bool WriteFileSafely(const std::string& path, const std::string& contents) {
     const std::string temporary = path + kSavingSuffix;
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) return false;
-    bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    written = std::fflush(file) == 0 && written;
-    written = fsync(fileno(file)) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    // The first step that fails names the reason; the cleanup after it must not replace it.
+    int failure = 0;
+    const auto step = [&failure](bool done) {
+        if (!done && failure == 0) failure = errno != 0 ? errno : EIO;
+    };
+    errno = 0;
+    step(std::fwrite(contents.data(), 1, contents.size(), file) == contents.size());
+    step(std::fflush(file) == 0);
+    step(fsync(fileno(file)) == 0);
+    step(std::fclose(file) == 0);
+    if (failure == 0) step(std::rename(temporary.c_str(), path.c_str()) == 0);
+    if (failure != 0) {
         std::remove(temporary.c_str());
+        errno = failure;
         return false;
     }
     SyncFolderOf(path);

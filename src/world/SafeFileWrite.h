@@ -6,8 +6,9 @@
 #include <string>
 
 // Writes `contents` to a temporary file beside `path`, forces it to disk, then renames it over
-// `path`. Returns false when any step fails; `path` is then exactly as it was before and the
-// temporary file is removed.
+// `path`. Returns false when any step fails; `path` is then exactly as it was before, the
+// temporary file is removed and errno tells why (ENOSPC on a full disk, EACCES in a folder the
+// player may not write to).
 bool WriteFileSafely(const std::string& path, const std::string& contents);
 
 // What a write in progress is called beside the file it replaces.

@@ -131,9 +131,12 @@ class Game:
 
     def wait_for_exit(self, timeout=15.0):
         try:
-            return self.process.wait(timeout=timeout)
+            status = self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             raise AssertionError("game did not exit")
+        # The reader may still hold the last lines: it is done at the end of the output.
+        self._reader.join(timeout=5)
+        return status
 
     def file(self, name):
         return os.path.join(self.directory, name)

@@ -505,6 +505,25 @@ TEST_F(Controls_, PointerIsRecentredNearTheBorder) {
     }
 }
 
+TEST_F(Controls_, TinyWindowRecentresOnceAndNotForever) {
+    // 30 x 16 pixels: even the centre lies within the margins. The warp's own motion event to
+    // the centre must not warp again, or the window system echoes motion without end.
+    static constexpr WindowQueries kTinyWindow{[] { return 30; }, [] { return 16; },
+                                               [] { return 1000; }};
+    UseWindowQueries(&kTinyWindow);
+    for (ControlMode mode : {FREE, WALK, FLY, EDITOR}) {
+        SCOPED_TRACE(mode);
+        controls.EnterMode(mode);
+        recorded.warps.clear();
+        Move(3, 2);
+        EXPECT_EQ(recorded.warps, (std::vector<std::pair<int, int>>{{15, 8}}));
+        Move(15, 8);
+        Move(15, 8);
+        EXPECT_EQ(recorded.warps.size(), 1u);
+    }
+    UseWindowQueries(nullptr);
+}
+
 TEST_F(Controls_, MotionWhilePausedOrInMenus) {
     controls.EnterMode(MENU);
     Move(320, 240);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +17,8 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -206,15 +210,20 @@ TEST(KilledWhileSaving, StartUpRemovesOnlyUnfinishedSaves) {
 
 namespace {
 
-// Runs the saves in a child that first calls `restrict`, and returns what it printed and
-// whether every save reported failure.
+// Runs the saves in a child that first calls `restrict`, and returns what it printed, whether
+// every save reported failure and, as the child saw them afterwards, whether the watched files
+// were still `oldFiles` and no temporary file was left. (A child in a mount namespace of its
+// own sees files the parent does not.)
 struct ChildSave {
     std::string output;
+    bool restricted = false;
     bool allFailed = false;
+    bool filesKept = false;
 };
 
 template <typename Restrict>
-ChildSave SaveInChild(Saves& saves, Restrict restrict) {
+ChildSave SaveInChild(Saves& saves, const std::map<std::string, std::string>& oldFiles,
+                      Restrict restrict) {
     int pipeEnds[2];
     EXPECT_EQ(pipe(pipeEnds), 0);
     const pid_t child = fork();
@@ -227,7 +236,8 @@ ChildSave SaveInChild(Saves& saves, Restrict restrict) {
         const bool list = saves.newMissions.WriteMissionList();
         const bool file = saves.newMissions.WriteMissionFile(kSecondMission);
         std::fflush(stdout);
-        _exit(!level && !list && !file ? 0 : 1);
+        const bool kept = Snapshot() == oldFiles && Leftovers().empty();
+        _exit(!level && !list && !file ? (kept ? 0 : 2) : 1);
     }
     close(pipeEnds[1]);
     ChildSave result;
@@ -237,9 +247,55 @@ ChildSave SaveInChild(Saves& saves, Restrict restrict) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status)) << result.output;
-    result.allFailed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    EXPECT_NE(WEXITSTATUS(status), 3) << "could not restrict the child";
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.restricted = code != 3;
+    result.allFailed = code == 0 || code == 2;
+    result.filesKept = code == 0;
     return result;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+// A mount namespace of this process's own, as root or else as root of a new user namespace;
+// false where the system allows neither.
+bool OwnMountNamespace() {
+    if (unshare(CLONE_NEWNS) != 0) {
+        const uid_t uid = getuid();
+        const gid_t gid = getgid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        if (!WriteText("/proc/self/setgroups", "deny") ||
+            !WriteText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !WriteText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return false;
+    }
+    // Mounts made from here on stay in this namespace.
+    return mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Puts a small tmpfs over Data/ holding the watched files as they are, then fills what is left
+// of it: the next write of any size fails with ENOSPC.
+bool FullDiskUnderData() {
+    const auto files = Snapshot();
+    if (!OwnMountNamespace()) return false;
+    if (mount("tmpfs", "Data", "tmpfs", 0, "size=2m") != 0) return false;
+    fs::create_directories("Data/Level");
+    fs::create_directories("Data/Mission");
+    for (const auto& [name, text] : files)
+        if (!WriteText(name, text)) return false;
+    const int filler = open("Data/filler", O_WRONLY | O_CREAT, 0644);
+    if (filler < 0) return false;
+    const std::string block(4096, 'x');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    const bool full = errno == ENOSPC;
+    while (write(filler, block.data(), 1) > 0) {
+    }
+    close(filler);
+    return full;
 }
 
 }  // namespace
@@ -248,31 +304,49 @@ TEST(KilledWhileSaving, FullDiskAndReadOnlyFolderLeaveTheOldFiles) {
     ScratchDirectory scratch;
     WriteStartingMissions(scratch);
     Saves saves;
-    saves.newMissions.UnlockNextMission(0);
+    // The second mission file is the unlocked mission's: finishing the first rewrites it.
+    ASSERT_GE(saves.newMissions.UnlockNextMission(0), 0);
     ASSERT_TRUE(saves.Write(false));
     const auto oldFiles = Snapshot();
+    const char* const kLines[] = {"Couldn't write Data/Level/room.txt: ",
+                                  "Couldn't write Data/Mission/mislist.txt: ",
+                                  "Couldn't write Data/Mission/map_2: "};
 
-    // A full disk: writes beyond a few bytes fail as they would with ENOSPC.
-    const ChildSave full = SaveInChild(saves, [] {
+    // A full disk, really: the temporary files can be made but not filled.
+    const ChildSave full = SaveInChild(saves, oldFiles, FullDiskUnderData);
+    if (full.restricted) {
+        EXPECT_TRUE(full.allFailed) << full.output;
+        EXPECT_TRUE(full.filesKept) << full.output;
+        for (const char* line : kLines)
+            EXPECT_THAT(full.output, HasSubstr(std::string(line) + std::strerror(ENOSPC)));
+    } else {
+        std::fprintf(stderr, "no mount namespace here: the tmpfs full disk was not tried\n");
+    }
+
+    // Writes refused part way through, as a file size limit refuses them (EFBIG): wherever
+    // the tmpfs cannot be had, this still cuts each save short after its first bytes.
+    const ChildSave limited = SaveInChild(saves, oldFiles, [] {
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{16, 16};
         return setrlimit(RLIMIT_FSIZE, &limit) == 0;
     });
-    EXPECT_TRUE(full.allFailed) << full.output;
-    EXPECT_THAT(full.output, HasSubstr("Couldn't write Data/Level/room.txt"));
-    EXPECT_THAT(full.output, HasSubstr("Couldn't write Data/Mission/mislist.txt"));
-    EXPECT_THAT(full.output, HasSubstr("Couldn't write Data/Mission/map_2"));
+    ASSERT_TRUE(limited.restricted);
+    EXPECT_TRUE(limited.allFailed) << limited.output;
+    EXPECT_TRUE(limited.filesKept) << limited.output;
+    for (const char* line : kLines)
+        EXPECT_THAT(limited.output, HasSubstr(std::string(line) + std::strerror(EFBIG)));
     EXPECT_EQ(Snapshot(), oldFiles);
-    EXPECT_TRUE(Leftovers().empty());
 
     // A game directory the player may not write to. Root writes anywhere, so a root test
     // run does the saving as an ordinary user.
-    for (const char* folder : {"Data/Level", "Data/Mission"}) fs::permissions(folder, fs::perms(0555));
-    const ChildSave readOnly = SaveInChild(saves, [] { return getuid() != 0 || setuid(65534) == 0; });
-    for (const char* folder : {"Data/Level", "Data/Mission"}) fs::permissions(folder, fs::perms(0755));
+    for (const char* folder : {"Data", "Data/Level", "Data/Mission"}) fs::permissions(folder, fs::perms(0555));
+    const ChildSave readOnly = SaveInChild(saves, oldFiles, [] { return getuid() != 0 || setuid(65534) == 0; });
+    for (const char* folder : {"Data", "Data/Level", "Data/Mission"}) fs::permissions(folder, fs::perms(0755));
+    ASSERT_TRUE(readOnly.restricted);
     EXPECT_TRUE(readOnly.allFailed) << readOnly.output;
-    EXPECT_THAT(readOnly.output, HasSubstr("Couldn't write Data/Level/room.txt"));
-    EXPECT_THAT(readOnly.output, HasSubstr("Couldn't write Data/Mission/map_2"));
+    EXPECT_TRUE(readOnly.filesKept) << readOnly.output;
+    for (const char* line : kLines)
+        EXPECT_THAT(readOnly.output, HasSubstr(std::string(line) + std::strerror(EACCES)));
     EXPECT_EQ(Snapshot(), oldFiles);
     EXPECT_TRUE(Leftovers().empty());
 }

@@ -162,9 +162,11 @@ TEST_F(LevelSave, UnwritableFileIsReportedAndReturnsFalse) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(loader.SaveLevel());
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "ERROR (LevelLoader): LevelLoader: Couldn't write no/such/dir/level.txt\n\n");
+              "ERROR (LevelLoader): LevelLoader: Couldn't write no/such/dir/level.txt: "
+              "No such file or directory\n\n");
     EXPECT_EQ(scratch.ReadFile("error.txt"),
-              "ERROR1(LevelLoader): LevelLoader: Couldn't write no/such/dir/level.txt\n\n");
+              "ERROR1(LevelLoader): LevelLoader: Couldn't write no/such/dir/level.txt: "
+              "No such file or directory\n\n");
 }
 
 TEST_F(LevelSave, FailedWriteLeavesThePreviousFileWhole) {

@@ -439,8 +439,9 @@ TEST(Mission, FailedWriteLeavesTheOldFileAndReports) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(scratch.ReadFile("Data/Mission/a.txt"), "old contents");
     EXPECT_EQ(scratch.ReadFile("error.txt"),
-              "ERROR1(Mission): Mission: Couldn't write Data/Mission/a.txt\n"
-              "ERROR2(Mission): Mission: Couldn't write Data/NoSuchFolder/b.txt\n");
+              "ERROR1(Mission): Mission: Couldn't write Data/Mission/a.txt: Is a directory\n"
+              "ERROR2(Mission): Mission: Couldn't write Data/NoSuchFolder/b.txt: "
+              "No such file or directory\n");
 }
 
 TEST(Mission, SelectionLists) {
