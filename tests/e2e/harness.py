@@ -66,11 +66,6 @@ class Game:
         with self._lock:
             return list(self.output)
 
-    def output_after_exit(self):
-        """Everything the game wrote, once it has exited and its pipe is drained."""
-        self._reader.join(timeout=5)
-        return self.lines()
-
     def wait_for(self, condition, timeout=30.0, what="condition"):
         deadline = time.time() + timeout
         while time.time() < deadline:

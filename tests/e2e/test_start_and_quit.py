@@ -21,7 +21,7 @@ def test(game):
     game.key("Escape")
     status = game.wait_for_exit()
     assert status == 0, f"exit status {status}"
-    unclosed = [line for line in game.output_after_exit() if "device not closed" in line]
+    unclosed = [line for line in game.lines() if "device not closed" in line]
     assert not unclosed, unclosed
 
 
