@@ -9,8 +9,8 @@
 // mission to play, the editor, the credits), weighted towards what it has seen least, and
 // walks the lists to it with the arrow keys and Enter; it dismisses briefings, answers the
 // overlays and leaves a level after a while. So that game over and level finished come within
-// a minute, it adds missions of its own to the folder's Data/: two that are won at once
-// (the mosquito starts in the key location) and lead on to the locked shipped missions, one
+// a minute, it adds missions of its own to the folder's Data/: one won at once for each
+// locked shipped mission (the mosquito starts in the key location), leading on to it; one
 // won at once with nothing after it, and one lost at once (it starts in an awake human's
 // reach). Their levels are written back whenever the player is on the main menu, so that an
 // edit saved over them in the editor cannot keep them from ending.
@@ -82,15 +82,15 @@ const char* const kLoseLevel =
     "START\nMODEL=Data/Models/Rooms/livingroom_walls.md2\nPOSITION=0,0,0\nEND\n\n"
     "START\nMODEL=Data/Models/Creatures/human.md2\nPOSITION=0,0,0\nEND\n";
 
-const char* const kSoakMissions =
-    "START\nNAME=SOAK WIN TO KITCHEN\nMAP=Data/Level/soak_win.txt\nLIGHTSET=0\n"
-    "OBJ=REACHLOCATION,4\nNEXTLEVEL=Data/Mission/kitchen.txt\nCAMPAIGN=SOAK\nUNLOCKED\n"
-    "BRIEFING=Won where it starts.\nEND\n"
-    "START\nNAME=SOAK WIN TO BEDROOM\nMAP=Data/Level/soak_win.txt\nLIGHTSET=0\n"
-    "OBJ=REACHLOCATION,4\nNEXTLEVEL=Data/Mission/bedroom.txt\nCAMPAIGN=SOAK\nUNLOCKED\n"
-    "BRIEFING=Won where it starts.\nEND\n"
-    "START\nNAME=SOAK WIN LAST\nMAP=Data/Level/soak_win.txt\nLIGHTSET=1\n"
-    "OBJ=REACHLOCATION,4\nCAMPAIGN=SOAK\nUNLOCKED\nEND\n"
+// Won where it starts, leading on to `next` (none when empty).
+std::string SoakWinMission(const std::string& name, const std::string& next, int lightSet) {
+    std::string text = "START\nNAME=" + name + "\nMAP=" + kWinLevelFile +
+                       "\nLIGHTSET=" + std::to_string(lightSet) + "\nOBJ=REACHLOCATION,4\n";
+    if (!next.empty()) text += "NEXTLEVEL=" + next + "\n";
+    return text + "CAMPAIGN=SOAK\nUNLOCKED\nBRIEFING=Won where it starts.\nEND\n";
+}
+
+const char* const kSoakLoseMission =
     "START\nNAME=SOAK LOSE\nMAP=Data/Level/soak_lose.txt\nLIGHTSET=0\n"
     "OBJ=BITE,4\nCAMPAIGN=SOAK\nUNLOCKED\nBRIEFING=Lost where it starts.\nEND\n";
 
@@ -107,6 +107,27 @@ bool WriteWhole(const char* fileName, const char* text) {
     return static_cast<bool>(out);
 }
 
+// Listed mission files holding a campaign mission that is locked: the soak wins its way to
+// each of them, so that every mission can be played however long the campaign grows.
+std::vector<std::string> LockedCampaignFiles(const std::string& list) {
+    std::vector<std::string> locked;
+    std::istringstream paths(list);
+    std::string path;
+    while (std::getline(paths, path)) {
+        if (path.empty() || path == kSoakMissionFile) continue;
+        std::istringstream blocks(ReadWhole(path.c_str()));
+        bool campaign = false, unlocked = false, lockedHere = false;
+        for (std::string line; std::getline(blocks, line);) {
+            if (line.rfind("START", 0) == 0) campaign = unlocked = false;
+            else if (line.rfind("CAMPAIGN=", 0) == 0) campaign = true;
+            else if (line.rfind("UNLOCKED", 0) == 0) unlocked = true;
+            else if (line.rfind("END", 0) == 0 && campaign && !unlocked) lockedHere = true;
+        }
+        if (lockedHere) locked.push_back(path);
+    }
+    return locked;
+}
+
 // Writes the soak's levels and missions into Data/ and lists the missions once.
 bool AddSoakMissions() {
     const char* listFile = Mission::kMissionListFile;
@@ -116,8 +137,13 @@ bool AddSoakMissions() {
                      listFile);
         return false;
     }
+    std::string soakMissions;
+    for (const std::string& next : LockedCampaignFiles(list))
+        soakMissions += SoakWinMission("SOAK WIN TO " + next, next, 0);
+    soakMissions += SoakWinMission("SOAK WIN LAST", "", 1);
+    soakMissions += kSoakLoseMission;
     if (!WriteWhole(kWinLevelFile, kWinLevel) || !WriteWhole(kLoseLevelFile, kLoseLevel) ||
-        !WriteWhole(kSoakMissionFile, kSoakMissions)) {
+        !WriteWhole(kSoakMissionFile, soakMissions.c_str())) {
         std::fprintf(stderr, "zumbrel_soak: cannot write the soak's missions into Data/\n");
         return false;
     }
