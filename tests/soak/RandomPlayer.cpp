@@ -366,7 +366,7 @@ private:
     // A goal seen for fewer frames than this weighs more than the others.
     static constexpr long kFewFrames = 50;
 
-    // Weighted towards what has been seen least: what has never been seen, by far.
+    // Weighted towards what has been seen least.
     void ChooseGoal() {
         struct Option {
             Goal goal;
@@ -384,9 +384,15 @@ private:
         if (!all.empty())
             options.push_back({{3, Pick(0, static_cast<int>(all.size()) - 1)}, shownFrames[kEditor]});
         options.push_back({{4, -1}, shownFrames[kCredits]});
+        // While anything is unseen only the unseen are chosen: a loaded minute must still get
+        // round all of them.
+        const bool unseenLeft = std::any_of(options.begin(), options.end(),
+                                            [](const Option& option) { return option.seen == 0; });
         std::vector<double> weights;
-        for (const Option& option : options)
-            weights.push_back(option.seen == 0 ? 100.0 : option.seen < kFewFrames ? 5.0 : 1.0);
+        for (const Option& option : options) {
+            if (unseenLeft) weights.push_back(option.seen == 0 ? 1.0 : 0.0);
+            else weights.push_back(option.seen < kFewFrames ? 5.0 : 1.0);
+        }
         std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
         goal = options[pick(random)].goal;
     }
