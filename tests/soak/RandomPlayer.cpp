@@ -450,7 +450,13 @@ private:
             case kBriefing: Enter(); return;
             case kPause: StepTo(Pick(0, 3) == 0 ? 0 : 1); return;
             case kGameOver: StepTo(Pick(0, 1)); return;
-            case kLevelDone: StepTo(gameMenu.HasNextLevel() && Pick(0, 4) != 0 ? 1 : 0); return;
+            case kLevelDone: {
+                // While something is unseen a won soak mission always goes on to the mission it
+                // leads to: that is what it is there for.
+                const bool onward = !Missed().empty() || Pick(0, 4) != 0;
+                StepTo(gameMenu.HasNextLevel() && onward ? 1 : 0);
+                return;
+            }
             case kPlay:
                 if (visitFrames > visitLength) LeaveToMenu();
                 else if (Pick(0, 9) == 0) PressKey('p');  // pause
