@@ -40,6 +40,13 @@ void SetFixedGlState() {
     glFrontFace(GL_CW);
 }
 
+void OpenGameWindow() {
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+    glutInitWindowSize(kInitialWindowWidth, kInitialWindowHeight);
+    glutCreateWindow(kWindowTitle);
+    InitGraphics();
+}
+
 void InitGraphics() {
     // Without a sound device the game runs on silently.
     SoundEmitter::InitAudio();

@@ -25,6 +25,10 @@ extern Menu* editorMenu;
 extern GameMenu gameMenu;
 extern double lastFrameSeconds;
 
+// Opens the game's window after glutInit (with the stencil buffer the floor reflections
+// need) and runs InitGraphics in it.
+void OpenGameWindow();
+
 // Opens sound, checks GLEW and OpenGL 2.0 (exit status 1 without them), sets the fixed GL
 // state and wires the managers together.
 void InitGraphics();

@@ -152,11 +152,7 @@ int main(int argc, char** argv) {
     glutInit(&glutArgc, commandLine.glutArguments.data());
     // Each run's error log starts empty; a missing file is fine.
     std::remove(ComponentLog::kErrorFileName);
-    // The stencil buffer is needed by the floor reflections.
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-    glutInitWindowSize(kInitialWindowWidth, kInitialWindowHeight);
-    glutCreateWindow(kWindowTitle);
-    InitGraphics();
+    OpenGameWindow();
     if (session != nullptr) {
         RegisterSessionCallbacks(session.get(), ReplayEnded);
         std::atexit(EndSession);

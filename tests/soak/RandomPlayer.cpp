@@ -521,10 +521,7 @@ int main(int argc, char** argv) {
     XInitThreads();
     int glutArgc = 1;
     glutInit(&glutArgc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-    glutInitWindowSize(kInitialWindowWidth, kInitialWindowHeight);
-    glutCreateWindow(kWindowTitle);
-    InitGraphics();
+    OpenGameWindow();
     RegisterCallbacks();
 
     RandomPlayer player(seed);
