@@ -109,21 +109,15 @@ bool WriteWhole(const char* fileName, const char* text) {
 
 // Listed mission files holding a campaign mission that is locked: the soak wins its way to
 // each of them, so that every mission can be played however long the campaign grows.
-std::vector<std::string> LockedCampaignFiles(const std::string& list) {
+std::vector<std::string> LockedCampaignFiles() {
+    Mission missions;
+    missions.LoadMissions();
     std::vector<std::string> locked;
-    std::istringstream paths(list);
-    std::string path;
-    while (std::getline(paths, path)) {
-        if (path.empty() || path == kSoakMissionFile) continue;
-        std::istringstream blocks(ReadWhole(path.c_str()));
-        bool campaign = false, unlocked = false, lockedHere = false;
-        for (std::string line; std::getline(blocks, line);) {
-            if (line.rfind("START", 0) == 0) campaign = unlocked = false;
-            else if (line.rfind("CAMPAIGN=", 0) == 0) campaign = true;
-            else if (line.rfind("UNLOCKED", 0) == 0) unlocked = true;
-            else if (line.rfind("END", 0) == 0 && campaign && !unlocked) lockedHere = true;
-        }
-        if (lockedHere) locked.push_back(path);
+    for (const MissionRecord& record : missions.Missions()) {
+        const bool lockedCampaign = record.campaign == kMainCampaign && !record.unlocked;
+        if (lockedCampaign && record.missionFile != kSoakMissionFile &&
+            std::find(locked.begin(), locked.end(), record.missionFile) == locked.end())
+            locked.push_back(record.missionFile);
     }
     return locked;
 }
@@ -138,7 +132,7 @@ bool AddSoakMissions() {
         return false;
     }
     std::string soakMissions;
-    for (const std::string& next : LockedCampaignFiles(list))
+    for (const std::string& next : LockedCampaignFiles())
         soakMissions += SoakWinMission("SOAK WIN TO " + next, next, 0);
     soakMissions += SoakWinMission("SOAK WIN LAST", "", 1);
     soakMissions += kSoakLoseMission;
