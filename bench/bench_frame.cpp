@@ -11,7 +11,8 @@
 //   cmake --build build --target bench_frame
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bench/bench_frame
 //
-// A game frame is the whole in-game frame as the display callback runs it: sound, creatures and
+// A game frame is the whole in-game frame as the display callback runs it (loading frames
+// reach the screen at most 60 times a second, as there): sound, creatures and
 // forces, the collision step (collision=1 says it ran), sky, culling, drawing, reflections, the
 // screen effects' capture and overlays, and the heads-up display.
 //
@@ -41,6 +42,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/LoadingPresentation.h"
 #include "assets/Lights.h"
 #include "assets/MD2Loader.h"
 #include "assets/ModelDrawing.h"
@@ -52,6 +54,7 @@
 #include "render/ScreenEffects.h"
 #include "input/Camera.h"
 #include "input/Controls.h"
+#include "platform/HighResCounter.h"
 #include "world/LevelLoader.h"
 
 namespace {
@@ -142,13 +145,16 @@ public:
         const std::int64_t callsBefore = gltiming::calls;
         gltiming::enabled = true;
         const std::int64_t start = gltiming::NowNs();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        const bool shown =
+            presentation.BeginFrame(game, static_cast<double>(platform::QueryCounter()) /
+                                              static_cast<double>(platform::QueryFrequency()));
+        if (shown) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glLoadIdentity();
         glEnable(GL_CULL_FACE);
         glPushMatrix();
         game.RunFrame();
         glPopMatrix();
-        glutSwapBuffers();
+        if (shown) glutSwapBuffers();
         const std::int64_t finishStart = gltiming::NowNs();
         glFinish();
         const std::int64_t end = gltiming::NowNs();
@@ -308,6 +314,8 @@ public:
     Controls controls{640, 480, &camera};
     Menu text;
     GameMenu game;
+    // The display callback shows loading frames at most 60 times a second; so does Frame.
+    LoadingPresentation presentation;
     gltiming::Overhead overhead;
     double limitTrianglesPerSecond = 0.0;  // measured once before the benchmarks, for the log
 

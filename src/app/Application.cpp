@@ -1,9 +1,11 @@
 // Process-wide managers and the GLUT callback wiring.
 #include "app/Application.h"
 
+#include "app/LoadingPresentation.h"
 #include "app/PlayOutcome.h"
 #include "app/WindowQueries.h"
 #include "assets/SoundEmitter.h"
+#include "platform/HighResCounter.h"
 #include "render/GL.h"
 
 #include <cstdlib>
@@ -23,6 +25,8 @@ namespace {
 // Right-aligned FPS text: it ends this many pixels from the right edge, its baseline this many
 // below the top.
 constexpr float kFpsTextInset = 60.0f;
+
+LoadingPresentation loadingPresentation;
 }  // namespace
 
 void SetFixedGlState() {
@@ -108,7 +112,10 @@ void OnIdle() {
 }
 
 void OnDisplay() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const bool shown = loadingPresentation.BeginFrame(
+        gameMenu, static_cast<double>(platform::QueryCounter()) /
+                      static_cast<double>(platform::QueryFrequency()));
+    if (shown) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glLoadIdentity();
     glEnable(GL_CULL_FACE);
     glPushMatrix();
@@ -118,7 +125,7 @@ void OnDisplay() {
         editorMenu->DrawText(kFpsTextInset, kFpsTextInset, perfCounter.MakeFpsText(), true);
     }
     glPopMatrix();
-    glutSwapBuffers();
+    if (shown) glutSwapBuffers();
 }
 
 void OnKeyDown(unsigned char key, int x, int y) { controls.KeyPressed(key, x, y); }

@@ -193,6 +193,10 @@ public:
     bool LevelDoneShown() const { return levelDoneShown; }
     // Loading and running a level.
     bool LevelLoaded() const { return levelLoaded; }
+    // In the level state with the level still loading.
+    bool LoadingLevel() const { return state == 6 && !levelLoaded; }
+    // Whether loading frames draw the loading screen (the display may skip showing some).
+    void SetLoadingScreenShown(bool shown) { loadingScreenShown = shown; }
     // Index in the level of the object the player controls.
     int SelectedObject() const { return selectedObject; }
     // Objects drawn in the latest in-game frame.
@@ -302,6 +306,7 @@ private:
     bool selectRequested = false;
     bool levelFrameSeen = false;
     float loadProgress = 0.0f;
+    bool loadingScreenShown = true;
     bool inSubMenu = false;
     bool editorMode = false;
     int subMenuChoice = 1;

@@ -38,7 +38,7 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
     levelFrameSeen = true;
     if (!levelLoaded) {
         if (!chosenThisFrame) LoadLevelStep(levelFileName, lightSetting);
-        if (!levelLoaded) DrawLoadingScreen();
+        if (!levelLoaded && loadingScreenShown) DrawLoadingScreen();
     }
 
     // 4. ZozudezeTime budget.

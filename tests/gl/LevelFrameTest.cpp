@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LoadingPresentation.h"
 #include "support/GlPixels.h"
 #include "support/LevelTestBed.h"
 
@@ -150,6 +151,47 @@ TEST_F(LevelFrame, LoadingScreenAloneThenOneObjectPerFrameThenTheLevelStarts) {
         EXPECT_EQ(game.State(), 0) << c.what;
         game.SetCullingMethod(0);
     }
+}
+
+// The display shows loading frames at most 60 times a second; the frames between still load
+// one object each (after the first, which shows the loading screen alone) but leave the
+// loading screen undrawn. Frames come every 5 ms.
+TEST_F(LevelFrame, LoadingFramesAreShownAtMostSixtyTimesASecondAndEachLoadsAnObject) {
+    std::string level = LevelBlock(kMosquito, "0.5,1.2,2", "ISPLAYER\n");
+    for (int i = 0; i < 9; ++i) level += LevelBlock(kChair, std::to_string(i) + ",0,-2");
+    scratch.WriteFile("Data/Level/chairs.txt", level);
+    StartWithLevels({"Data/Level/chairs.txt"});
+    ChooseMission();
+    LoadingPresentation presentation;
+    double now = 0.0;
+    auto frame = [&] {
+        now += 0.005;
+        const bool shown = presentation.BeginFrame(game, now);
+        Step(0.005);
+        return shown;
+    };
+    // Shown: the first loading frame, then each one at least 1/60 s after the last shown.
+    const bool expected[] = {true, false, false, false, true, false, false, false, true, false};
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+        const bool shown = frame();
+        EXPECT_EQ(shown, expected[k]) << "frame " << k + 1;
+        EXPECT_EQ(game.Level().allObjects.size(), k) << "frame " << k + 1;
+        EXPECT_EQ(FrameCapture().Count(kLoadingBar, 0, 0, 639, 479) > 0,
+                  expected[k] && !game.LevelLoaded())
+            << "frame " << k + 1;
+    }
+    EXPECT_FALSE(frame());  // creates the last object and starts the level, unseen
+    ASSERT_TRUE(game.LevelLoaded());
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(frame()) << "running level, frame " << k + 1;
+
+    // Loading again after a restart: its first frame is shown however soon it comes.
+    game.SetState(0);
+    ChooseMission();
+    EXPECT_TRUE(frame());
+    EXPECT_FALSE(frame());
+    // A clock set back (a new recording, a counter that wrapped) shows the frame.
+    now -= 1.0;
+    EXPECT_TRUE(frame());
 }
 
 TEST_F(LevelFrame, TheRunningLevelIsDrawnBehindTheBriefing) {

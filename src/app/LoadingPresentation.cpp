@@ -1,0 +1,14 @@
+#include "app/LoadingPresentation.h"
+
+#include "game/GameMenu.h"
+
+bool LoadingPresentation::BeginFrame(GameMenu& game, double nowSeconds) {
+    const bool loading = game.LoadingLevel();
+    const bool shown = !loading || !wasLoading ||
+                       nowSeconds - lastShownSeconds >= kIntervalSeconds ||
+                       nowSeconds < lastShownSeconds;  // a clock set back must not hide the screen
+    if (loading && shown) lastShownSeconds = nowSeconds;
+    wasLoading = loading;
+    game.SetLoadingScreenShown(shown);
+    return shown;
+}
