@@ -393,8 +393,6 @@ public:
         glLoadIdentity();
         Camera view = camera;
         view.Look();
-        // The game's own sky and ground, unscrolled, when asked for.
-        if (sky != nullptr) sky->DrawSky(camera.GetEyePosition(), 0.0);
         if (lights != nullptr) lights->PlaceLights();
         glEnable(GL_TEXTURE_2D);
         glEnableClientState(GL_VERTEX_ARRAY);
@@ -434,6 +432,9 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         glDisable(GL_TEXTURE_2D);
+        // The game's own sky and ground, unscrolled, when asked for: behind what was drawn,
+        // as the game's frame draws them.
+        if (sky != nullptr) sky->DrawSky(camera.GetEyePosition(), 0.0, true);
         glutSwapBuffers();
         glFinish();
         return drawnTriangles;
@@ -487,11 +488,11 @@ void BM_LoadReferenceLevel(benchmark::State& state) {
 }
 
 // Each iteration draws the objects of the game's last frame as bare buffers (the limit), the
-// same with the per-object state every object draw must issue, the same after the game's sky
-// and ground, and then one game frame, so that all four are measured under the same load of
-// the machine. pct_limit compares the game's triangle rate with the bare limit on wall time,
-// pct_limit_cpu on process CPU time; pct_state_limit_cpu compares it with the bare draw
-// carrying the per-object state, pct_sky_limit_cpu with the bare draw over the sky and ground;
+// same with the per-object state every object draw must issue, the same with the game's sky
+// and ground behind it, and then one game frame, so that all four are measured under the same
+// load of the machine. pct_limit compares the game's triangle rate with the bare limit on wall
+// time, pct_limit_cpu on process CPU time; pct_state_limit_cpu compares it with the bare draw
+// carrying the per-object state, pct_sky_limit_cpu with the bare draw with the sky and ground;
 // sky_cpu_ms is what the sky and ground add to the bare draw.
 void BM_GameFrame(benchmark::State& state) {
     bench->EnsureLoaded();
@@ -546,8 +547,8 @@ void BM_GameFrame(benchmark::State& state) {
         100.0 * (triangles / gameTime.cpu) / (bareTriangles / bareTime.cpu);
     state.counters["pct_state_limit_cpu"] =
         100.0 * (triangles / gameTime.cpu) / (bareTriangles / stateTime.cpu);
-    // The game's frame also draws the sky and ground over the whole window, which the bare
-    // limit does not: the same bare draw after the game's sky, for comparison.
+    // The game's frame also draws the sky and ground wherever its objects leave the window
+    // uncovered, which the bare limit does not: the same bare draw with that sky, for comparison.
     state.counters["pct_sky_limit_cpu"] =
         100.0 * (triangles / gameTime.cpu) / (bareTriangles / skyTime.cpu);
     state.counters["sky_cpu_ms"] =

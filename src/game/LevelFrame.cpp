@@ -145,8 +145,7 @@ void GameMenu::UpdateZozudezeBudget() {
 }
 
 void GameMenu::DrawLevelScene() {
-    // 9. Sky and ground.
-    levelEffects->DrawSky(camera->GetEyePosition(), frameSeconds);
+    // 9. Sky and ground: drawn with the lists below, which it lies behind.
 
     // 10. Culling: the editor always culls by the camera plane.
     const CullView view{camera->GetPosition(), camera->GetEyePosition(), camera->GetView()};
@@ -171,11 +170,17 @@ void GameMenu::DrawLevelScene() {
     frame.seeThrough = levelEffects->SeeThroughSwitch();
     frame.drawForceBoxes = controls->showForceBoxes && editorMode;
     if (levelEffects->ReflectionsPresent() && levelEffects->ReflectionSwitch()) {
+        // Mirrors show the sky where the mirrored scene leaves gaps: it goes first.
+        levelEffects->DrawSky(camera->GetEyePosition(), frameSeconds);
         renderedObjects += levelEffects->ReflectionPasses(culler, frame, lightSet.get());
         return;
     }
     if (lightSet != nullptr) lightSet->PlaceLights();
-    renderedObjects += culler.DrawLists(-1, frame);
+    // Behind the opaque objects and under everything blended, with the same picture as
+    // drawn first, but shaded only where it shows: a room hides nearly all of it.
+    renderedObjects += culler.DrawLists(0, frame);
+    levelEffects->DrawSky(camera->GetEyePosition(), frameSeconds, true);
+    for (int stage = 1; stage <= 3; ++stage) renderedObjects += culler.DrawLists(stage, frame);
 }
 
 void GameMenu::CollectEffectObjects() {

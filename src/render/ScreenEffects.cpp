@@ -63,9 +63,17 @@ void ScreenEffects::RemakeScreenTexture() {
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, static_cast<GLuint>(boundBefore));
 }
 
-void ScreenEffects::DrawSky(const Vector3& eye, double dt) {
+void ScreenEffects::DrawSky(const Vector3& eye, double dt, bool behindDrawn) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glDisable(GL_DEPTH_TEST);
+    if (behindDrawn) {
+        // Depth 1 passes only where the cleared depth is still 1.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDepthRange(1.0, 1.0);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CW);

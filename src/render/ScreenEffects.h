@@ -9,9 +9,10 @@
 // plane is drawn untextured); nothing else can fail. Every call leaves the GL state (enables,
 // bindings, texture units, blending, stencil, matrices) as it found it.
 //
-// Frame order: DrawSky, culling with AddReflective for each visible reflective object, then
-// ReflectionPasses when ReflectionsPresent (else the caller draws the lists itself), then the
-// full-screen steps: CheckWindowSize, BlurOverlay, CaptureScreen, DrawCapture, BlurBurst.
+// Frame order: culling with AddReflective for each visible reflective object, then DrawSky and
+// ReflectionPasses when ReflectionsPresent, else the caller draws the opaque list, the sky
+// behind it and the other lists; then the full-screen steps: CheckWindowSize, BlurOverlay,
+// CaptureScreen, DrawCapture, BlurBurst.
 #pragma once
 
 #include <memory>
@@ -39,7 +40,11 @@ public:
 
     // The sky (two cloud layers scrolling by dt) above and the grass below the eye, drawn
     // without depth so that everything after lies in front of them. Both move with the eye.
-    void DrawSky(const Vector3& eye, double dt);
+    // With `behindDrawn` they go only where nothing has been drawn yet this frame (at the far
+    // end of the depth range, without writing depth): drawn after the opaque objects and
+    // before anything blended, the picture is the same, and the renderer skips the shading of
+    // every covered pixel.
+    void DrawSky(const Vector3& eye, double dt, bool behindDrawn = false);
 
     // Registers a visible reflective object for this frame's passes with the alpha of its
     // surface over the reflection. `on` false empties the list instead.

@@ -191,6 +191,50 @@ TEST_F(ScreenEffectsGl, SkyAboveAndGrassBelowTheEyeBehindEverythingAndScrolling)
     EXPECT_NEAR(effects->SkyScroll1(), 0.0125f + 0.75f, 1e-5);
 }
 
+// The frame draws the sky after the opaque objects, where nothing covers it, and before
+// anything blended: the picture must be the one the sky drawn first gives.
+TEST_F(ScreenEffectsGl, SkyBehindTheOpaqueObjectsGivesThePictureOfTheSkyDrawnFirst) {
+    culler.Bind(&level);
+    // Far beyond the sky's plane (1 above the eye), which must not hide it.
+    Square(Solid(255, 0, 0), Vector3(-3.0f, 1.5f, -10.0f), 2.0f, false, 1);
+    Square(Solid(0, 0, 255), Vector3(0.3f, -0.3f, -1.0f), 0.2f, false, 2);  // before the grass
+    modelscene::WriteImage("glass.png", 4, 4, 32,
+                           [](int, int) { return std::vector<int>{255, 255, 0, 100}; });
+    textures.push_back(std::make_unique<Texture>("glass.png"));
+    ASSERT_TRUE(textures.back()->Load());
+    // Glass over both squares, the sky and the grass.
+    level.visibleTransparent.push_back(
+        Square(textures.back().get(), Vector3(0.0f, 0.0f, -0.8f), 0.35f, false, 3));
+    level.visibleOpaque.pop_back();
+    LookFrom(0.0f, 0.0f, 1.0f);
+    const Vector3 eye(0.0f, 0.0f, 1.0f);
+    auto picture = [&](bool skyBehind) {
+        FillWindow(0.0f, 0.0f, 0.0f);
+        if (!skyBehind) effects->DrawSky(eye, 0.0);
+        culler.DrawLists(0, DrawFrame());
+        if (skyBehind) effects->DrawSky(eye, 0.0, true);
+        for (int stage = 1; stage <= 3; ++stage) culler.DrawLists(stage, DrawFrame());
+        return FrameCapture();
+    };
+    const FrameCapture first = picture(false);
+    const FrameCapture behind = picture(true);
+    int differing = 0, red = 0, skyBlue = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            differing += !(first.At(x, y) == behind.At(x, y));
+            const Rgb p = behind.At(x, y);
+            red += p.r > 200 && p.g < 60 && p.b < 60;
+            skyBlue += p.b > 150 && p.b >= p.r && p.b >= p.g;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(red, 1000);      // the far square outside the glass
+    EXPECT_GT(skyBlue, 10000);  // and the sky around it
+    // Yellow glass blended over the grass, as over the sky.
+    const Rgb glassOverGrass = behind.At(320 - 70, 240 + 70);
+    EXPECT_GT(glassOverGrass.r, 80) << glassOverGrass;
+}
+
 TEST_F(ScreenEffectsGl, MirroredFloorShowsTheSceneBlendedByStrengthButNeverItself) {
     culler.Bind(&level);
     SceneObject* floor = Square(Solid(255, 0, 0), Vector3(0, 0, 0), 4.0f, true, 1);
@@ -388,6 +432,7 @@ TEST_F(ScreenEffectsGl, EveryEffectLeavesTheGlStateAsItFoundIt) {
     LookFrom(0.0f, 4.0f, 6.0f);
     const std::vector<std::pair<std::string, std::function<void()>>> steps = {
         {"DrawSky", [&] { effects->DrawSky(Vector3(0, 4, 6), 0.1); }},
+        {"DrawSky behind", [&] { effects->DrawSky(Vector3(0, 4, 6), 0.1, true); }},
         {"ReflectionPasses",
          [&] {
              effects->AddReflective(true, floor, 0.5f);
