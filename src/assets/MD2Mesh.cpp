@@ -83,7 +83,7 @@ struct FirstMeshVertex {
 
 // The mesh being built. The mesh arrays are sized ahead for one mesh vertex per MD2 vertex and
 // cut at the end, so that a new vertex checks no capacity; corners that do not match their MD2
-// vertex's first mesh vertex by index (the rare path) are kept out of the per-corner loop.
+// vertex's first mesh vertex by index are kept out of the per-corner loop.
 class MeshBuilder {
 public:
     MeshBuilder(const MD2File& source, std::vector<int>& sourceVertices,
@@ -101,48 +101,27 @@ public:
     }
 
     // Mesh vertex of every corner, triangle by triangle: the linear search's answers. The loop
-    // keeps the tables in locals; only the rare path may move them.
+    // itself only reads each corner's MD2 vertex's first mesh vertex; everything else (a new
+    // first vertex, a seam) happens out of line, so that the loop's few pointers stay in
+    // registers.
     void Corners(const std::vector<MD2Triangle>& triangles, std::uint32_t* cornerIndex) {
-        FirstMeshVertex* first = firstOf.data();
-        int* source = sources.data();
-        float* coord = coords.data();
-        const float* uw = coordinates.data();
-        std::int32_t made = count;
-        std::size_t left = unseen;
+        const FirstMeshVertex* first = firstOf.data();  // never reallocated
         for (const MD2Triangle& triangle : triangles) {
             for (int corner = 0; corner < 3; ++corner) {
-                const std::size_t vertex = triangle.vertex[corner];
+                const std::uint16_t vertex = triangle.vertex[corner];
                 const std::int32_t st = triangle.st[corner];
-                FirstMeshVertex& known = first[vertex];
-                std::int32_t index = known.index;
-                if (known.st != st) {
-                    if (index < 0) {
-                        // The MD2 vertex's first mesh vertex: there is room for it.
-                        index = made++;
-                        --left;
-                        known = {index, st};
-                        source[index] = static_cast<int>(vertex);
-                        coord[2 * index] = uw[2 * st];
-                        coord[2 * index + 1] = uw[2 * st + 1];
-                    } else {
-                        count = made;
-                        unseen = left;
-                        index = Search(static_cast<int>(vertex), st);
-                        made = count;
-                        source = sources.data();
-                        coord = coords.data();
-                    }
-                }
-                *cornerIndex++ = static_cast<std::uint32_t>(index);
+                const FirstMeshVertex known = first[vertex];
+                cornerIndex[corner] = static_cast<std::uint32_t>(
+                    known.st == st ? known.index : OtherCorner(vertex, st));
             }
+            cornerIndex += 3;
         }
-        count = made;
-        unseen = left;
         sources.resize(static_cast<std::size_t>(count));
         coords.resize(2 * static_cast<std::size_t>(count));
     }
 
 private:
+    std::int32_t OtherCorner(int vertex, int st);
     std::int32_t Search(int vertex, int st);
     std::int32_t Add(int vertex, float u, float w);
     void Reserve(std::size_t vertices) {
@@ -158,6 +137,24 @@ private:
     std::int32_t count = 0;  // mesh vertices made
     std::size_t unseen = firstOf.size();  // MD2 vertices without a mesh vertex yet
 };
+
+// A corner whose MD2 vertex has no mesh vertex yet (there is room for it), or whose first mesh
+// vertex was made from another texture coordinate index.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+std::int32_t MeshBuilder::OtherCorner(int vertex, int st) {
+    FirstMeshVertex& known = firstOf[static_cast<std::size_t>(vertex)];
+    if (known.index >= 0) return Search(vertex, st);
+    const std::int32_t index = count++;
+    --unseen;
+    known = {index, st};
+    sources[static_cast<std::size_t>(index)] = vertex;
+    coords[2 * static_cast<std::size_t>(index)] = coordinates[2 * static_cast<std::size_t>(st)];
+    coords[2 * static_cast<std::size_t>(index) + 1] =
+        coordinates[2 * static_cast<std::size_t>(st) + 1];
+    return index;
+}
 
 // A corner whose MD2 vertex already has a first mesh vertex, made from another texture
 // coordinate index: that vertex when the coordinates are equal by value, else a seam, found by
