@@ -2,19 +2,19 @@
 // the generated content (animated creatures, static furniture, transparent glass and markers),
 // for each drawing path and culling method, next to the limit of the same triangles drawn as
 // bare buffer objects without the game. Also the loading: the frame time of each object
-// created, where the loading phase's time goes, and its floor (as many frames loading nothing,
-// empty or showing the loading screen); and the game's peak memory on the level. The screen effects are timed against the
-// same frames without them, frames of both kinds interleaved: the kitchen with and without its
-// mirrored floor, the reference level with and without the ZozudezeTime motion blur or the
-// blur flash.
+// created, where the loading phase's time goes, and what showing each of its frames would cost
+// (as many frames loading nothing, empty or showing the loading screen); and the game's peak
+// memory on the level. The screen effects are timed against the same frames without them,
+// frames of both kinds interleaved: the kitchen with and without its mirrored floor, the
+// reference level with and without the ZozudezeTime motion blur or the blur flash.
 //
 //   cmake --build build --target bench_frame
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bench/bench_frame
 //
 // A game frame is the whole in-game frame as the display callback runs it (loading frames
-// reach the screen at most 60 times a second, as there): sound, creatures and
-// forces, the collision step (collision=1 says it ran), sky, culling, drawing, reflections, the
-// screen effects' capture and overlays, and the heads-up display.
+// reach the screen at most 60 times a second, as there): sound, creatures and forces, the
+// collision step (collision=1 says it ran), culling, drawing with the sky and ground behind,
+// reflections, the screen effects' capture and overlays, and the heads-up display.
 //
 // Per frame: frame_ms (display callback through glFinish), game_ms (the game's own work: the
 // frame outside GL, GLU and GLUT drawing calls), gl_ms (inside those calls, plus waiting for
@@ -171,8 +171,8 @@ public:
     }
 
     // A frame that loads nothing, between the display callback's clear and its swap and
-    // finish: with `loadingScreen` the loading screen as every loading frame draws it, else
-    // nothing at all. What the renderer charges each frame of the loading phase at least.
+    // finish: with `loadingScreen` the loading screen as a shown loading frame draws it, else
+    // nothing at all. What the renderer charges for each loading frame it shows.
     void EmptyFrame(bool loadingScreen) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glLoadIdentity();
@@ -263,9 +263,10 @@ public:
             state->counters["buffer_object_ms"] = bufferMs;
             state->counters["screen_ms"] = screenMs;
             state->counters["other_gl_ms"] = sum.glMs - textureMs - listMs - bufferMs - screenMs;
-            // The floor: as many frames as the phase has, loading nothing, on wall and on
+            // As many frames as the phase has, loading nothing and each shown, on wall and on
             // process CPU time (the software renderer's threads included), next to the loading
-            // frames' process CPU time.
+            // frames' process CPU time: what the phase would cost at least if the game showed
+            // every loading frame.
             state->counters["sum_frame_cpu_ms"] = loadTime.cpu * 1e3;
             state->counters["new_model_frames_cpu_ms"] = newTime.cpu * 1e3;
             state->counters["cached_frames_cpu_ms"] = cachedTime.cpu * 1e3;
