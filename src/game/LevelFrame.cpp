@@ -169,17 +169,16 @@ void GameMenu::DrawLevelScene() {
     frame.transparency = transparency;
     frame.seeThrough = levelEffects->SeeThroughSwitch();
     frame.drawForceBoxes = controls->showForceBoxes && editorMode;
+    const Vector3 eye = camera->GetEyePosition();
     if (levelEffects->ReflectionsPresent() && levelEffects->ReflectionSwitch()) {
-        // Mirrors show the sky where the mirrored scene leaves gaps: it goes first.
-        levelEffects->DrawSky(camera->GetEyePosition(), frameSeconds);
-        renderedObjects += levelEffects->ReflectionPasses(culler, frame, lightSet.get());
+        renderedObjects += levelEffects->ReflectionPasses(culler, frame, lightSet.get(), &eye);
         return;
     }
     if (lightSet != nullptr) lightSet->PlaceLights();
     // Behind the opaque objects and under everything blended, with the same picture as
     // drawn first, but shaded only where it shows: a room hides nearly all of it.
     renderedObjects += culler.DrawLists(0, frame);
-    levelEffects->DrawSky(camera->GetEyePosition(), frameSeconds, true);
+    levelEffects->DrawSky(eye, frameSeconds, true);
     for (int stage = 1; stage <= 3; ++stage) renderedObjects += culler.DrawLists(stage, frame);
 }
 

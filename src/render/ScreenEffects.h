@@ -9,10 +9,10 @@
 // plane is drawn untextured); nothing else can fail. Every call leaves the GL state (enables,
 // bindings, texture units, blending, stencil, matrices) as it found it.
 //
-// Frame order: culling with AddReflective for each visible reflective object, then DrawSky and
-// ReflectionPasses when ReflectionsPresent, else the caller draws the opaque list, the sky
-// behind it and the other lists; then the full-screen steps: CheckWindowSize, BlurOverlay,
-// CaptureScreen, DrawCapture, BlurBurst.
+// Frame order: culling with AddReflective for each visible reflective object, then
+// ReflectionPasses with the sky when ReflectionsPresent, else the caller draws the opaque list,
+// the sky behind it and the other lists; then the full-screen steps: CheckWindowSize,
+// BlurOverlay, CaptureScreen, DrawCapture, BlurBurst.
 #pragma once
 
 #include <memory>
@@ -53,8 +53,12 @@ public:
     // in the plane y = 0 inside it (the object itself left out), the surface blended over the
     // reflection, the far side of the surface, the unmirrored scene without the frame's
     // reflective objects and the force boxes. Objects animate in the mirrored pass only.
+    // With `skyEye` the first pass also draws the sky for that eye (scrolled by the frame's
+    // world time) behind what is drawn, inside the surface after the mirrored opaque objects
+    // and outside it after the unmirrored ones: the picture of the sky drawn before the passes.
     // Empties the list afterwards. Returns the number of object draws of the scenes.
-    int ReflectionPasses(Culler& culler, const DrawFrame& frame, Lights* lights);
+    int ReflectionPasses(Culler& culler, const DrawFrame& frame, Lights* lights,
+                         const Vector3* skyEye = nullptr);
     // True once an object was registered since the last passes.
     bool ReflectionsPresent() const { return reflectionsPresent && !reflectiveObjects.empty(); }
     const std::vector<SceneObject*>& ReflectiveObjects() const { return reflectiveObjects; }

@@ -13,14 +13,21 @@ void PlaceLights(Lights* lights) {
     if (lights != nullptr) lights->PlaceLights();
 }
 
-int DrawScene(Culler& culler, const DrawFrame& frame) {
-    int drawn = 0;
-    for (int stage = 0; stage <= 2; ++stage) drawn += culler.DrawLists(stage, frame);
-    return drawn;
+// The blended stages of a scene, after its opaque objects (and the sky behind those).
+int DrawBlendedStages(Culler& culler, const DrawFrame& frame) {
+    return culler.DrawLists(1, frame) + culler.DrawLists(2, frame);
+}
+
+// Inside (stencil 1) or outside the current surface.
+void LimitToSurface(bool inside) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(inside ? GL_EQUAL : GL_NOTEQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 }  // namespace
 
-int ScreenEffects::ReflectionPasses(Culler& culler, const DrawFrame& frame, Lights* lights) {
+int ScreenEffects::ReflectionPasses(Culler& culler, const DrawFrame& frame, Lights* lights,
+                                    const Vector3* skyEye) {
     // The surfaces are drawn by their own passes: the unmirrored scene of one pass must not
     // paint over the reflection another pass made.
     std::vector<int> reflectiveIds;
@@ -49,10 +56,12 @@ int ScreenEffects::ReflectionPasses(Culler& culler, const DrawFrame& frame, Ligh
 
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glEnable(GL_DEPTH_TEST);
-        glStencilFunc(GL_EQUAL, 1, 1);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        LimitToSurface(true);
 
-        // The mirrored scene: the flip turns every winding round, so the front is culled.
+        // The mirrored scene: the flip turns every winding round, so the front is culled. The
+        // sky goes behind its opaque objects unmirrored, as the sky drawn first would show
+        // through the surface; not yet scrolled, so that outside the surface it matches.
+        const bool skyNow = skyEye != nullptr && i == 0;
         glPushAttrib(GL_ALL_ATTRIB_BITS);
         glEnable(GL_NORMALIZE);
         glCullFace(GL_FRONT);
@@ -61,7 +70,14 @@ int ScreenEffects::ReflectionPasses(Culler& culler, const DrawFrame& frame, Ligh
         PlaceLights(lights);
         DrawFrame mirrored = frame;
         mirrored.skipIds = {surface.id};
-        drawn += DrawScene(culler, mirrored);
+        drawn += culler.DrawLists(0, mirrored);
+        if (skyNow) {
+            glPopMatrix();
+            DrawSky(*skyEye, 0.0, true);
+            glPushMatrix();
+            glScalef(1.0f, -1.0f, 1.0f);
+        }
+        drawn += DrawBlendedStages(culler, mirrored);
         glPopMatrix();
         glDisable(GL_NORMALIZE);
         glCullFace(GL_BACK);
@@ -86,8 +102,15 @@ int ScreenEffects::ReflectionPasses(Culler& culler, const DrawFrame& frame, Ligh
         glFrontFace(static_cast<GLenum>(frontFace));
         if (cullingForced) surface.backfaceCulling = false;
 
-        // Everything advanced in the mirrored pass; here it is only drawn.
-        drawn += DrawScene(culler, still);
+        // Everything advanced in the mirrored pass; here it is only drawn. The rest of the sky
+        // goes behind the opaque objects outside the surface, and scrolls.
+        drawn += culler.DrawLists(0, still);
+        if (skyNow) {
+            LimitToSurface(false);
+            DrawSky(*skyEye, frame.worldSeconds, true);
+            glDisable(GL_STENCIL_TEST);
+        }
+        drawn += DrawBlendedStages(culler, still);
         culler.DrawLists(3, still);
     }
     glPopAttrib();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -269,6 +270,53 @@ TEST_F(ScreenEffectsGl, MirroredFloorShowsTheSceneBlendedByStrengthButNeverItsel
     EXPECT_TRUE(floor->backfaceCulling);
 }
 
+// Passes given the eye draw the sky behind what they draw: the picture of the sky drawn before
+// them, inside the mirrors and outside, with two mirrors and a blended object, scrolled once.
+TEST_F(ScreenEffectsGl, ReflectionPassesWithTheSkyBehindGiveThePictureOfTheSkyDrawnFirst) {
+    culler.Bind(&level);
+    SceneObject* left = Square(Solid(255, 0, 0), Vector3(-2.5f, 0, 0), 2.5f, true, 1);
+    SceneObject* right = Square(Solid(0, 0, 255), Vector3(2.5f, 0, 0), 2.5f, true, 2);
+    Square(Solid(0, 255, 0), Vector3(-1.5f, 1.5f, 0), 0.5f, false, 3);
+    modelscene::WriteImage("glass.png", 4, 4, 32,
+                           [](int, int) { return std::vector<int>{255, 255, 0, 100}; });
+    textures.push_back(std::make_unique<Texture>("glass.png"));
+    ASSERT_TRUE(textures.back()->Load());
+    level.visibleTransparent.push_back(
+        Square(textures.back().get(), Vector3(1.5f, 1.0f, 1.0f), 0.8f, false, 4));
+    level.visibleOpaque.pop_back();
+    LookFrom(0.0f, 2.0f, 6.0f);  // the sky above the horizon, grass below
+    const Vector3 eye(0.0f, 2.0f, 6.0f);
+    ScreenEffects other("Data/Textures/green.jpg", "Data/Textures/sky.jpg");
+    DrawFrame frame;
+    frame.worldSeconds = 0.5;
+    enum class Sky { first, behind, none };
+    auto picture = [&](ScreenEffects& with, Sky sky) {
+        FillWindow(0.0f, 0.0f, 0.0f);
+        if (sky == Sky::first) with.DrawSky(eye, frame.worldSeconds);
+        with.AddReflective(true, left, 0.5f);
+        with.AddReflective(true, right, 0.3f);
+        with.ReflectionPasses(culler, frame, nullptr, sky == Sky::behind ? &eye : nullptr);
+        return FrameCapture();
+    };
+    const FrameCapture first = picture(*effects, Sky::first);
+    const FrameCapture behind = picture(other, Sky::behind);
+    const FrameCapture none = picture(other, Sky::none);
+    EXPECT_FLOAT_EQ(other.SkyScroll1(), effects->SkyScroll1());
+    EXPECT_FLOAT_EQ(other.SkyScroll2(), effects->SkyScroll2());
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) differing += !(first.At(x, y) == behind.At(x, y));
+    EXPECT_EQ(differing, 0);
+    // Not a picture without sky: it shows above the horizon, and through each mirror where
+    // nothing is mirrored.
+    for (const auto& [x, y, z] : {std::tuple{0.0f, 6.0f, -40.0f}, std::tuple{-4.5f, 0.0f, 2.0f},
+                                  std::tuple{4.5f, 0.0f, 2.0f}}) {
+        const auto at = Project(x, y, z);
+        EXPECT_FALSE(behind.At(at.first, at.second) == none.At(at.first, at.second))
+            << x << "," << y << "," << z;
+    }
+}
+
 TEST_F(ScreenEffectsGl, StrengthZeroLeavesOnlyTheFarSideOfTheSurface) {
     culler.Bind(&level);
     SceneObject* floor = Square(Solid(255, 0, 0), Vector3(0, 0, 0), 4.0f, true, 1);
@@ -437,6 +485,12 @@ TEST_F(ScreenEffectsGl, EveryEffectLeavesTheGlStateAsItFoundIt) {
          [&] {
              effects->AddReflective(true, floor, 0.5f);
              effects->ReflectionPasses(culler, DrawFrame(), nullptr);
+         }},
+        {"ReflectionPasses with the sky",
+         [&] {
+             const Vector3 eye(0, 4, 6);
+             effects->AddReflective(true, floor, 0.5f);
+             effects->ReflectionPasses(culler, DrawFrame(), nullptr, &eye);
          }},
         {"BlurOverlay soft", [&] { effects->SetSoftFocus(true); effects->BlurOverlay(0.9f); }},
         {"BlurOverlay plain", [&] { effects->SetSoftFocus(false); effects->BlurOverlay(0.9f); }},
