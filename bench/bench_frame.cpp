@@ -54,7 +54,6 @@
 #include "render/ScreenEffects.h"
 #include "input/Camera.h"
 #include "input/Controls.h"
-#include "platform/HighResCounter.h"
 #include "world/LevelLoader.h"
 
 namespace {
@@ -145,9 +144,7 @@ public:
         const std::int64_t callsBefore = gltiming::calls;
         gltiming::enabled = true;
         const std::int64_t start = gltiming::NowNs();
-        const bool shown =
-            presentation.BeginFrame(game, static_cast<double>(platform::QueryCounter()) /
-                                              static_cast<double>(platform::QueryFrequency()));
+        const bool shown = presentation.BeginFrame(game);
         if (shown) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glLoadIdentity();
         glEnable(GL_CULL_FACE);

@@ -5,7 +5,6 @@
 #include "app/PlayOutcome.h"
 #include "app/WindowQueries.h"
 #include "assets/SoundEmitter.h"
-#include "platform/HighResCounter.h"
 #include "render/GL.h"
 
 #include <cstdlib>
@@ -112,9 +111,7 @@ void OnIdle() {
 }
 
 void OnDisplay() {
-    const bool shown = loadingPresentation.BeginFrame(
-        gameMenu, static_cast<double>(platform::QueryCounter()) /
-                      static_cast<double>(platform::QueryFrequency()));
+    const bool shown = loadingPresentation.BeginFrame(gameMenu);
     if (shown) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glLoadIdentity();
     glEnable(GL_CULL_FACE);

@@ -1,6 +1,7 @@
 #include "app/LoadingPresentation.h"
 
 #include "game/GameMenu.h"
+#include "platform/HighResCounter.h"
 
 bool LoadingPresentation::BeginFrame(GameMenu& game, double nowSeconds) {
     const bool loading = game.LoadingLevel();
@@ -11,4 +12,9 @@ bool LoadingPresentation::BeginFrame(GameMenu& game, double nowSeconds) {
     wasLoading = loading;
     game.SetLoadingScreenShown(shown);
     return shown;
+}
+
+bool LoadingPresentation::BeginFrame(GameMenu& game) {
+    return BeginFrame(game, static_cast<double>(platform::QueryCounter()) /
+                                static_cast<double>(platform::QueryFrequency()));
 }

@@ -18,6 +18,8 @@ public:
     // frame is shown, and so is the first loading frame after any other frame. A frame that is
     // not shown but finishes loading leaves its picture unseen; the level's next frame is shown.
     bool BeginFrame(GameMenu& game, double nowSeconds);
+    // The same at the time of the game's clock.
+    bool BeginFrame(GameMenu& game);
 
 private:
     bool wasLoading = false;
