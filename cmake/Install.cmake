@@ -2,7 +2,9 @@
 # same files as a Debian package.
 
 install(TARGETS zumbrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${CMAKE_BINARY_DIR}/Data DESTINATION ${CMAKE_INSTALL_DATADIR}/zumbrel)
+# Model logs the game writes beside its models when run from the build tree are not content.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/Data DESTINATION ${CMAKE_INSTALL_DATADIR}/zumbrel
+  PATTERN "*.md2.txt" EXCLUDE)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/zumbrel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 set(ZUMBREL_METAINFO io.github.zumbrel.zumbrel.metainfo.xml)

@@ -50,8 +50,10 @@ def test(build_dir, scratch):
     subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
     files = {os.path.relpath(os.path.join(folder, name), root)
              for folder, _, names in os.walk(root) for name in names}
+    # The built content, without model logs a game run from the build tree left beside it.
     built = {os.path.relpath(os.path.join(folder, name), build_dir)
-             for folder, _, names in os.walk(os.path.join(build_dir, "Data")) for name in names}
+             for folder, _, names in os.walk(os.path.join(build_dir, "Data")) for name in names
+             if not name.endswith(".md2.txt")}
     content = {f"usr/share/zumbrel/{path}" for path in built}
     icons = {f"usr/share/icons/hicolor/{s}x{s}/apps/zumbrel.png": s for s in (48, 128, 256)}
     expected = {"usr/bin/zumbrel", DESKTOP, METAINFO} | content | set(icons)
