@@ -268,8 +268,8 @@ void BM_PoseMemcpy(benchmark::State& state, const BenchFile* file) {
     MD2Loader model;
     LoadOurs(*file, model);
     MD2Mesh& mesh = model.Mesh();
-    const std::vector<float> positions = mesh.positions;
-    const std::vector<float> normals = mesh.normals;
+    const std::vector<float> positions(mesh.positions.begin(), mesh.positions.end());
+    const std::vector<float> normals(mesh.normals.begin(), mesh.normals.end());
     for (auto _ : state) {
         std::memcpy(mesh.positions.data(), positions.data(), positions.size() * sizeof(float));
         std::memcpy(mesh.normals.data(), normals.data(), normals.size() * sizeof(float));

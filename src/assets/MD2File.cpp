@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 // Values are assembled byte by byte, so the host's byte order never matters.
 std::int32_t ReadInt32(const std::uint8_t* p) {
@@ -69,19 +73,48 @@ std::string CheckFrame(const std::uint8_t* frame, int f) {
     return "";
 }
 
-// Appends the decoded vertices of one checked frame; returns how many of them carry a normal
+// Decodes one checked frame's vertices into `out`; returns how many of them carry a normal
 // index past the table (the normal lookup draws those with entry 0).
-std::size_t AppendFrame(const std::uint8_t* frame, std::size_t vertexCount,
-                        std::vector<Vector3>& out) {
+std::size_t DecodeFrame(const std::uint8_t* frame, std::size_t vertexCount, Vector3* out) {
+    static_assert(sizeof(Vector3) == 16, "a decoded vertex is four 32-bit fields");
     const FrameTransform t = ReadFrameTransform(frame);
     const std::uint8_t* packed = frame + kMD2FrameHeaderSize;
     std::size_t outsideTable = 0;
-    for (std::size_t v = 0; v < vertexCount; ++v, packed += 4) {
-        Vector3& vertex = out.emplace_back(packed[0] * t.scale[0] + t.translate[0],
-                                           packed[1] * t.scale[1] + t.translate[1],
-                                           packed[2] * t.scale[2] + t.translate[2]);
-        vertex.extra = packed[3];
-        outsideTable += packed[3] > kMD2MaxNormalIndex ? 1 : 0;
+    std::size_t v = 0;
+#if defined(__SSE2__)
+    // Four vertices a step: their 16 bytes widen to four records of x, y, z, normal index; the
+    // positions are converted, scaled and moved exactly as below, the index is kept as an int.
+    const __m128 scale = _mm_setr_ps(t.scale[0], t.scale[1], t.scale[2], 0.0f);
+    const __m128 translate = _mm_setr_ps(t.translate[0], t.translate[1], t.translate[2], 0.0f);
+    const __m128 position = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    const __m128i normalLane = _mm_setr_epi32(0, 0, 0, -1);
+    const __m128i largestNormal = _mm_set1_epi32(kMD2MaxNormalIndex);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i outside = zero;  // minus the count, per lane
+    for (; v + 4 <= vertexCount; v += 4) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(packed + 4 * v));
+        const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+        const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+        const __m128i fields[4] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
+                                   _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)};
+        for (int k = 0; k < 4; ++k) {
+            const __m128 moved = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(fields[k]), scale), translate);
+            const __m128 record = _mm_or_ps(_mm_and_ps(moved, position),
+                                             _mm_andnot_ps(position, _mm_castsi128_ps(fields[k])));
+            _mm_storeu_ps(reinterpret_cast<float*>(out + v + k), record);
+            outside = _mm_add_epi32(
+                outside, _mm_and_si128(_mm_cmpgt_epi32(fields[k], largestNormal), normalLane));
+        }
+    }
+    outsideTable = static_cast<std::size_t>(-_mm_cvtsi128_si32(_mm_shuffle_epi32(outside, 3)));
+#endif
+    for (; v < vertexCount; ++v) {
+        const std::uint8_t* p = packed + 4 * v;
+        out[v].x = p[0] * t.scale[0] + t.translate[0];
+        out[v].y = p[1] * t.scale[1] + t.translate[1];
+        out[v].z = p[2] * t.scale[2] + t.translate[2];
+        out[v].extra = p[3];
+        outsideTable += p[3] > kMD2MaxNormalIndex ? 1 : 0;
     }
     return outsideTable;
 }
@@ -100,20 +133,26 @@ struct LargestIndices {
     std::uint32_t st = 0;
 };
 
-// The largest vertex and texture coordinate index any triangle names. One pass without a
-// branch per corner: 48 values (eight triangles) a step, so that each lane always holds the
-// same field and the loop vectorises.
-LargestIndices ScanTriangleIndices(const std::uint8_t* triangles, std::size_t count) {
+// Copies the triangle block byte for byte into `out` (the triangles themselves on a
+// little-endian host) and returns the largest vertex and texture coordinate index any triangle
+// names. One pass without a branch per corner: 48 values (eight triangles) a step, copied while
+// they are in the first-level cache, each lane always holding the same field so the loop
+// vectorises.
+__attribute__((target_clones("avx2", "default")))
+LargestIndices CopyTriangles(const std::uint8_t* triangles, std::size_t count, MD2Triangle* out) {
     constexpr std::size_t kLanes = 48;
     const std::size_t values = 6 * count;
     std::uint16_t lane[kLanes] = {};
+    auto* target = reinterpret_cast<std::uint8_t*>(out);
     std::size_t i = 0;
     for (; i + kLanes <= values; i += kLanes) {
+        std::memcpy(target + 2 * i, triangles + 2 * i, 2 * kLanes);
         for (std::size_t k = 0; k < kLanes; ++k) {
             const std::uint16_t value = ReadUint16(triangles + 2 * (i + k));
             lane[k] = value > lane[k] ? value : lane[k];
         }
     }
+    std::memcpy(target + 2 * i, triangles + 2 * i, 2 * (values - i));
     for (std::size_t k = 0; i + k < values; ++k) {
         const std::uint16_t value = ReadUint16(triangles + 2 * (i + k));
         lane[k] = value > lane[k] ? value : lane[k];
@@ -229,7 +268,8 @@ bool ParseMD2(const std::uint8_t* data, std::size_t size, MD2File& file, std::st
 
     const std::uint8_t* tri = data + h.offsetTris;
     const std::size_t triangleCount = static_cast<std::size_t>(h.numTris);
-    const LargestIndices largest = ScanTriangleIndices(tri, triangleCount);
+    file.triangles.resize(triangleCount);
+    const LargestIndices largest = CopyTriangles(tri, triangleCount, file.triangles.data());
     if (triangleCount > 0 && (largest.vertex >= static_cast<std::uint32_t>(h.numVertices) ||
                               largest.st >= static_cast<std::uint32_t>(h.numST))) {
         error = "triangle " + std::to_string(FirstBadTriangle(tri, triangleCount, h)) +
@@ -237,10 +277,7 @@ bool ParseMD2(const std::uint8_t* data, std::size_t size, MD2File& file, std::st
         file = MD2File();
         return false;
     }
-    file.triangles.resize(triangleCount);
-    if (kLittleEndianHost) {
-        std::memcpy(file.triangles.data(), tri, 12 * triangleCount);
-    } else {
+    if (!kLittleEndianHost) {
         for (MD2Triangle& triangle : file.triangles) {
             for (int corner = 0; corner < 3; ++corner) {
                 triangle.vertex[corner] = ReadUint16(tri + 2 * corner);
@@ -259,9 +296,8 @@ bool ParseMD2(const std::uint8_t* data, std::size_t size, MD2File& file, std::st
             return false;
         }
     }
-    // Every frame is sound: decode them all, each vertex written once (a zero fill before
-    // would be overwritten right away).
-    file.vertices.reserve(vertexCount * static_cast<std::size_t>(h.numFrames));
+    // Every frame is sound: decode them all, each vertex written once.
+    file.vertices.resize(vertexCount * static_cast<std::size_t>(h.numFrames));
     file.frameNames.resize(static_cast<std::size_t>(h.numFrames));
     int unterminatedNames = 0;
     std::size_t normalsOutsideTable = 0;
@@ -275,7 +311,8 @@ bool ParseMD2(const std::uint8_t* data, std::size_t size, MD2File& file, std::st
                                        : kMD2FrameNameSize;
         unterminatedNames += terminator == nullptr ? 1 : 0;
         file.frameNames[f].assign(name, length);
-        normalsOutsideTable += AppendFrame(frame, vertexCount, file.vertices);
+        normalsOutsideTable += DecodeFrame(frame, vertexCount,
+                                           file.vertices.data() + static_cast<std::size_t>(f) * vertexCount);
     }
     file.header = h;
     file.notes = UnreadBlockNotes(h, size);

@@ -58,24 +58,25 @@ FileRead ReadWholeFile(const std::string& path, FileBytes& bytes) {
 }  // namespace
 
 void MD2Loader::LogLine(const std::string& text) {
-    if (!logOpen) return;
+    if (!log) return;
     // Lines are collected and written with one file open per load.
-    if (log.buffer.tellp() > 0) log.buffer << "\n";
-    log.buffer << text;
+    if (log->buffer.tellp() > 0) log->buffer << "\n";
+    log->buffer << text;
 }
 
 void MD2Loader::FlushLog() {
-    if (logOpen) log.Flush(false);
+    if (log) log->Flush(false);
 }
 
 bool MD2Loader::Load(const std::string& path, bool glCommands) {
     modelPath = path;
     useGlCommands = glCommands;
+    log.reset();
     if (writeLog) {
-        log.Open(path + ".txt", kComponentName, 1.0f, true);
-        logOpen = true;
+        log = std::make_unique<ComponentLog>(kComponentName, 1.0f);
+        log->Open(path + ".txt", kComponentName, 1.0f, true);
+        LogLine("Model: " + path);
     }
-    LogLine("Model: " + path);
 
     {
         FileBytes bytes;
@@ -95,7 +96,12 @@ bool MD2Loader::Load(const std::string& path, bool glCommands) {
     // The file's bytes are freed before the mesh is built, so that its arrays can reuse that
     // memory instead of touching fresh pages.
     BuildMesh();
+    if (log) LogSummary();
+    if (drawMode == 2) mesh.CreateBuffers();
+    return true;
+}
 
+void MD2Loader::LogSummary() {
     const MD2Header& h = file.header;
     LogLine("Number texture coordinates: " + std::to_string(h.numST));
     LogLine("Number frames: " + std::to_string(h.numFrames));
@@ -108,9 +114,6 @@ bool MD2Loader::Load(const std::string& path, bool glCommands) {
         LogLine(set.name + ": " + std::to_string(set.start) + " - " + std::to_string(set.end));
     for (const std::string& note : file.notes) LogLine("Accepted: " + note);
     FlushLog();
-
-    if (drawMode == 2) mesh.CreateBuffers();
-    return true;
 }
 
 bool MD2Loader::LoadFromMemory(const std::uint8_t* data, std::size_t size, std::string& error) {

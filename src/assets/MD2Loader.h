@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,11 +99,14 @@ private:
     bool Decode(const std::uint8_t* data, std::size_t size, std::string& error);
     void BuildMesh();
     void LogLine(const std::string& text);
+    // The counts, sets and notes of a loaded model, then the log written out.
+    void LogSummary();
     void FlushLog();
 
     std::string modelPath;
-    ComponentLog log{kComponentName, 1.0f};
-    bool logOpen = false;
+    // Made only for a load that writes the log: its text stream costs more to set up than the
+    // rest of a small model's load with the log off.
+    std::unique_ptr<ComponentLog> log;
     std::vector<AnimationSet> animationSets;
     unsigned int materialList = 0;
     int drawMode = 2;

@@ -86,8 +86,7 @@ struct FirstMeshVertex {
 // vertex's first mesh vertex by index are kept out of the per-corner loop.
 class MeshBuilder {
 public:
-    MeshBuilder(const MD2File& source, std::vector<int>& sourceVertices,
-                std::vector<float>& texCoords)
+    MeshBuilder(const MD2File& source, LoadArray<int>& sourceVertices, LoadArray<float>& texCoords)
         : sources(sourceVertices), coords(texCoords), firstOf(source.header.numVertices),
           coordinates(2 * source.texCoords.size()) {
         // Each texture coordinate divided once, not once per corner.
@@ -104,7 +103,7 @@ public:
     // itself only reads each corner's MD2 vertex's first mesh vertex; everything else (a new
     // first vertex, a seam) happens out of line, so that the loop's few pointers stay in
     // registers.
-    void Corners(const std::vector<MD2Triangle>& triangles, std::uint32_t* cornerIndex) {
+    void Corners(const LoadArray<MD2Triangle>& triangles, std::uint32_t* cornerIndex) {
         const FirstMeshVertex* first = firstOf.data();  // never reallocated
         for (const MD2Triangle& triangle : triangles) {
             for (int corner = 0; corner < 3; ++corner) {
@@ -129,10 +128,10 @@ private:
         coords.resize(2 * vertices);
     }
 
-    std::vector<int>& sources;
-    std::vector<float>& coords;
+    LoadArray<int>& sources;
+    LoadArray<float>& coords;
     std::vector<FirstMeshVertex> firstOf;
-    std::vector<float> coordinates;  // u, w per texture coordinate index
+    LoadArray<float> coordinates;  // u, w per texture coordinate index
     SeamTable seams;
     std::int32_t count = 0;  // mesh vertices made
     std::size_t unseen = firstOf.size();  // MD2 vertices without a mesh vertex yet
@@ -222,19 +221,23 @@ void MD2Mesh::Build(const MD2File& source, bool staticModel) {
 }
 
 namespace {
-// One key frame's positions and normals in mesh order.
-void CopyFrameInMeshOrder(const Vector3* frame, const std::vector<int>& sourceVertices,
+// One key frame's positions and normals in mesh order. Each vertex and its normal are stored
+// as whole 16-byte records: the fourth float lands on the next vertex's first one, which the
+// next step overwrites; only the last vertex is copied field by field.
+void CopyFrameInMeshOrder(const Vector3* frame, const LoadArray<int>& sourceVertices,
                           float* position, float* normal) {
-    for (std::size_t i = 0; i < sourceVertices.size(); ++i, position += 3, normal += 3) {
+    static_assert(sizeof(Vector3) == 4 * sizeof(float), "a vertex record is four floats");
+    const std::size_t count = sourceVertices.size();
+    if (count == 0) return;
+    for (std::size_t i = 0; i + 1 < count; ++i, position += 3, normal += 3) {
         const Vector3& v = frame[sourceVertices[i]];
-        const Vector3& n = MD2Normal(v.extra);
-        position[0] = v.x;
-        position[1] = v.y;
-        position[2] = v.z;
-        normal[0] = n.x;
-        normal[1] = n.y;
-        normal[2] = n.z;
+        std::memcpy(position, &v, sizeof v);
+        std::memcpy(normal, &MD2Normal(v.extra), sizeof v);
     }
+    const Vector3& v = frame[sourceVertices[count - 1]];
+    const Vector3& n = MD2Normal(v.extra);
+    std::memcpy(position, &v, 3 * sizeof(float));
+    std::memcpy(normal, &n, 3 * sizeof(float));
 }
 }  // namespace
 
@@ -282,7 +285,7 @@ void MixKeyFrames(const float* __restrict positionA, const float* __restrict pos
 // The same pose read through each mesh vertex's MD2 vertex, for models without key frames in
 // mesh order.
 void MixMD2Frames(const Vector3* a, const Vector3* b, double blend,
-                  const std::vector<int>& sourceVertices, float* position, float* normal) {
+                  const LoadArray<int>& sourceVertices, float* position, float* normal) {
     if (blend == 0.0) {
         // Frame a alone is a copy (x × 1 + y × 0 = x).
         CopyFrameInMeshOrder(a, sourceVertices, position, normal);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "assets/LoadArray.h"
 #include "assets/MD2File.h"
 
 class MD2Mesh {
@@ -53,11 +54,11 @@ public:
         return (keyPositions.size() + keyNormals.size()) * sizeof(float);
     }
 
-    std::vector<int> sourceVertices;      // MD2 vertex each mesh vertex was made from
-    std::vector<float> positions;         // 3 per mesh vertex, the current pose
-    std::vector<float> texCoords;         // 2 per mesh vertex: s / skin width, t / skin height
-    std::vector<float> normals;           // 3 per mesh vertex, the current pose
-    std::vector<std::uint32_t> indices;   // 3 per triangle
+    LoadArray<int> sourceVertices;      // MD2 vertex each mesh vertex was made from
+    LoadArray<float> positions;         // 3 per mesh vertex, the current pose
+    LoadArray<float> texCoords;         // 2 per mesh vertex: s / skin width, t / skin height
+    LoadArray<float> normals;           // 3 per mesh vertex, the current pose
+    LoadArray<std::uint32_t> indices;   // 3 per triangle
 
 private:
     void BuildKeyFrames();
@@ -75,8 +76,8 @@ private:
     double poseBlend = 0.0;
     // Every key frame's positions and normals laid out like `positions` and `normals`, frame
     // after frame, so that posing streams through memory without gathers or lookups.
-    std::vector<float> keyPositions;
-    std::vector<float> keyNormals;
+    LoadArray<float> keyPositions;
+    LoadArray<float> keyNormals;
 };
 
 // Interpolated position and normal of one MD2 vertex, shared by all drawing paths so that they

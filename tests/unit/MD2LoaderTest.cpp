@@ -53,6 +53,60 @@ TEST(MD2File, DecodesTexCoordsTrianglesAndFramesWithNormalIndices) {
     EXPECT_FLOAT_EQ(file.Frame(0)[2].y, 1.0f);
 }
 
+// Frames are decoded several vertices at a time with the rest one by one: every count of
+// vertices must give each vertex exactly byte × scale + translate and its normal index, and
+// count every index past the table once.
+TEST(MD2File, EveryVertexOfEveryFrameDecodesExactlyWhateverTheCount) {
+    for (int vertexCount : {1, 3, 4, 5, 7, 8, 9, 13}) {
+        MD2Description model = md2test::Square({"a001", "a002"});
+        int outside = 0;
+        for (int f = 0; f < 2; ++f) {
+            MD2Description::Frame& frame = model.frames[static_cast<std::size_t>(f)];
+            frame.scale[0] = 0.37f + static_cast<float>(f);
+            frame.scale[1] = -1.3f;
+            frame.scale[2] = 1.0f / 3.0f;
+            frame.translate[0] = -5.25f;
+            frame.translate[1] = 100.1f;
+            frame.translate[2] = static_cast<float>(f) - 0.7f;
+            frame.vertices.clear();
+            for (int v = 0; v < vertexCount; ++v) {
+                const auto normal = static_cast<std::uint8_t>((v * 37 + f * 90) % 256);
+                outside += normal > kMD2MaxNormalIndex ? 1 : 0;
+                frame.vertices.push_back({static_cast<std::uint8_t>(v * 29 + f),
+                                          static_cast<std::uint8_t>(255 - v * 7),
+                                          static_cast<std::uint8_t>(v * 61 % 256), normal});
+            }
+        }
+        for (MD2Triangle& triangle : model.triangles)
+            for (std::uint16_t& vertex : triangle.vertex)
+                vertex = static_cast<std::uint16_t>(vertex % vertexCount);
+        const std::string bytes = WriteMD2(model);
+        MD2File file;
+        std::string error;
+        ASSERT_TRUE(ParseMD2(Bytes(bytes), bytes.size(), file, error)) << error;
+        ASSERT_EQ(file.vertices.size(), 2u * static_cast<std::size_t>(vertexCount));
+        for (int f = 0; f < 2; ++f) {
+            const MD2Description::Frame& frame = model.frames[static_cast<std::size_t>(f)];
+            for (int v = 0; v < vertexCount; ++v) {
+                const auto& packed = frame.vertices[static_cast<std::size_t>(v)];
+                const Vector3& decoded = file.Frame(f)[v];
+                const float expected[3] = {packed[0] * frame.scale[0] + frame.translate[0],
+                                           packed[1] * frame.scale[1] + frame.translate[1],
+                                           packed[2] * frame.scale[2] + frame.translate[2]};
+                EXPECT_EQ(decoded.x, expected[0]) << vertexCount << " " << f << " " << v;
+                EXPECT_EQ(decoded.y, expected[1]) << vertexCount << " " << f << " " << v;
+                EXPECT_EQ(decoded.z, expected[2]) << vertexCount << " " << f << " " << v;
+                EXPECT_EQ(decoded.extra, packed[3]) << vertexCount << " " << f << " " << v;
+            }
+        }
+        const std::vector<std::string> notes =
+            outside == 0 ? std::vector<std::string>{}
+                         : std::vector<std::string>{std::to_string(outside) +
+                                                    " vertices have a normal index above 161 and use normal 0"};
+        EXPECT_EQ(file.notes, notes) << vertexCount;
+    }
+}
+
 TEST(MD2File, FramesEndingExactlyAtTheEndOfTheFileLoad) {
     MD2Description model = TwoFrameModel();
     model.glCommands.clear();
