@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/Avx2Clone.h"
 #include "assets/MD2Loader.h"
 #include "assets/MD2Writer.h"
 
@@ -296,9 +297,7 @@ void BM_PoseKeyFramesMemcpy(benchmark::State& state, const BenchFile* file) {
     state.SetItemsProcessed(state.iterations() * mesh.VertexCount());
 }
 // Compiled for AVX2 as well, as the game's mix is.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+ZUMBREL_AVX2_CLONE
 void AddKeyFrames(const float* __restrict a, const float* __restrict b, float* __restrict out,
                   std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) out[k] = a[k] + b[k];

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -136,15 +137,31 @@ struct LargestIndices {
 // Copies the triangle block byte for byte into `out` (the triangles themselves on a
 // little-endian host) and returns the largest vertex and texture coordinate index any triangle
 // names. One pass without a branch per corner: 48 values (eight triangles) a step, copied while
-// they are in the first-level cache, each lane always holding the same field so the loop
-// vectorises.
-__attribute__((target_clones("avx2", "default")))
+// they are in the first-level cache, each lane always holding the same field.
 LargestIndices CopyTriangles(const std::uint8_t* triangles, std::size_t count, MD2Triangle* out) {
     constexpr std::size_t kLanes = 48;
     const std::size_t values = 6 * count;
     std::uint16_t lane[kLanes] = {};
     auto* target = reinterpret_cast<std::uint8_t*>(out);
     std::size_t i = 0;
+#if defined(__SSE2__)
+    // Six registers of eight lanes. The unsigned maximum is taken as the signed one of values
+    // with their top bit flipped, which keeps their order.
+    const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+    __m128i largestFlipped[6];
+    for (__m128i& lanes : largestFlipped) lanes = flip;  // 0, flipped
+    for (; i + kLanes <= values; i += kLanes) {
+        for (int r = 0; r < 6; ++r) {
+            const __m128i block =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(triangles + 2 * i + 16 * r));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 2 * i + 16 * r), block);
+            largestFlipped[r] = _mm_max_epi16(largestFlipped[r], _mm_xor_si128(block, flip));
+        }
+    }
+    for (int r = 0; r < 6; ++r)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lane + 8 * r),
+                         _mm_xor_si128(largestFlipped[r], flip));
+#else
     for (; i + kLanes <= values; i += kLanes) {
         std::memcpy(target + 2 * i, triangles + 2 * i, 2 * kLanes);
         for (std::size_t k = 0; k < kLanes; ++k) {
@@ -152,15 +169,16 @@ LargestIndices CopyTriangles(const std::uint8_t* triangles, std::size_t count, M
             lane[k] = value > lane[k] ? value : lane[k];
         }
     }
+#endif
     std::memcpy(target + 2 * i, triangles + 2 * i, 2 * (values - i));
-    for (std::size_t k = 0; i + k < values; ++k) {
-        const std::uint16_t value = ReadUint16(triangles + 2 * (i + k));
-        lane[k] = value > lane[k] ? value : lane[k];
-    }
     LargestIndices largest;
     for (std::size_t k = 0; k < kLanes; ++k) {
         std::uint32_t& field = k % 6 < 3 ? largest.vertex : largest.st;
         field = std::max<std::uint32_t>(field, lane[k]);
+    }
+    for (std::size_t k = 0; i + k < values; ++k) {
+        std::uint32_t& field = k % 6 < 3 ? largest.vertex : largest.st;
+        field = std::max<std::uint32_t>(field, ReadUint16(triangles + 2 * (i + k)));
     }
     return largest;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "assets/Avx2Clone.h"
 #include "assets/MD2Normals.h"
 
 namespace {
@@ -260,16 +261,8 @@ void MD2Mesh::BuildKeyFrames() {
 }
 
 namespace {
-// Compiled for AVX2 as well where the compiler can choose per processor at load time. Without
-// FMA in the target no product is fused, so every result rounds as Blend's does and all drawing
-// paths see the same numbers.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
-#define ZUMBREL_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
-#else
-#define ZUMBREL_AVX2_CLONE
-#endif
-
-// position = a × keep + b × take, and the same for the normals; each written once.
+// position = a × keep + b × take, and the same for the normals; each written once. Every result
+// rounds as Blend's does, so all drawing paths see the same numbers.
 ZUMBREL_AVX2_CLONE
 void MixKeyFrames(const float* __restrict positionA, const float* __restrict positionB,
                   const float* __restrict normalA, const float* __restrict normalB, float keep,

@@ -180,6 +180,40 @@ TEST(MD2File, RefusesDamagedFiles) {
     }
 }
 
+// Triangle indices are checked eight triangles at a time with the rest one by one: a bad index
+// in any field of any triangle, however large, is found and named, and the largest good
+// indices pass.
+TEST(MD2File, ATriangleIndexPastItsTableIsFoundWhereverItLies) {
+    MD2Description model = md2test::Square({"a001"});
+    const MD2Triangle last{{3, 2, 1}, {3, 2, 1}};  // the largest good index in every field
+    model.triangles.assign(21, model.triangles[0]);  // two steps of eight and five more
+    model.triangles.push_back(last);
+    const std::string good = WriteMD2(model);
+    {
+        MD2File file;
+        std::string error;
+        ASSERT_TRUE(ParseMD2(Bytes(good), good.size(), file, error)) << error;
+        EXPECT_EQ(file.triangles[21].st[0], 3);
+    }
+    const std::size_t offset = static_cast<std::size_t>(HeaderOf(good).offsetTris);
+    for (std::size_t triangle : {0u, 7u, 8u, 15u, 16u, 21u}) {
+        for (std::size_t field = 0; field < 6; ++field) {
+            for (std::uint16_t bad : {std::uint16_t{4}, std::uint16_t{0x8000}, std::uint16_t{0xFFFF}}) {
+                std::string bytes = good;
+                bytes[offset + 12 * triangle + 2 * field] = static_cast<char>(bad & 0xFF);
+                bytes[offset + 12 * triangle + 2 * field + 1] = static_cast<char>(bad >> 8);
+                MD2File file;
+                std::string error;
+                EXPECT_FALSE(ParseMD2(Bytes(bytes), bytes.size(), file, error))
+                    << triangle << " " << field << " " << bad;
+                EXPECT_EQ(error, "triangle " + std::to_string(triangle) +
+                                     " names a vertex or texture coordinate that does not exist")
+                    << field << " " << bad;
+            }
+        }
+    }
+}
+
 // What other tools write and the game never reads or can recover is accepted, with a note for
 // the model's log; the blocks the loader reads keep every check above.
 TEST(MD2File, AcceptsWhatOtherToolsWrite) {
