@@ -75,6 +75,8 @@ private:
 }  // namespace
 
 namespace {
+bool IsPowerOfTwo(std::int32_t value) { return value > 0 && (value & (value - 1)) == 0; }
+
 // First mesh vertex made from an MD2 vertex, with the texture coordinate index it was made from:
 // a corner naming the same index matches without looking at the coordinates.
 struct FirstMeshVertex {
@@ -91,11 +93,23 @@ public:
         : sources(sourceVertices), coords(texCoords), firstOf(source.header.numVertices),
           coordinates(2 * source.texCoords.size()) {
         // Each texture coordinate divided once, not once per corner.
-        const float skinWidth = static_cast<float>(source.header.skinWidth);
-        const float skinHeight = static_cast<float>(source.header.skinHeight);
-        for (std::size_t i = 0; i < source.texCoords.size(); ++i) {
-            coordinates[2 * i] = static_cast<float>(source.texCoords[i].s) / skinWidth;
-            coordinates[2 * i + 1] = static_cast<float>(source.texCoords[i].t) / skinHeight;
+        const std::int32_t width = source.header.skinWidth;
+        const std::int32_t height = source.header.skinHeight;
+        const MD2TexCoord* st = source.texCoords.data();
+        if (IsPowerOfTwo(width) && IsPowerOfTwo(height)) {
+            // Multiplying by the reciprocal of a power of two is the division, exactly, and far
+            // cheaper; skins nearly always have such sizes.
+            const float inverseWidth = 1.0f / static_cast<float>(width);
+            const float inverseHeight = 1.0f / static_cast<float>(height);
+            for (std::size_t i = 0; i < source.texCoords.size(); ++i) {
+                coordinates[2 * i] = static_cast<float>(st[i].s) * inverseWidth;
+                coordinates[2 * i + 1] = static_cast<float>(st[i].t) * inverseHeight;
+            }
+        } else {
+            for (std::size_t i = 0; i < source.texCoords.size(); ++i) {
+                coordinates[2 * i] = static_cast<float>(st[i].s) / static_cast<float>(width);
+                coordinates[2 * i + 1] = static_cast<float>(st[i].t) / static_cast<float>(height);
+            }
         }
         Reserve(unseen);
     }
@@ -138,28 +152,32 @@ private:
     std::size_t unseen = firstOf.size();  // MD2 vertices without a mesh vertex yet
 };
 
-// A corner whose MD2 vertex has no mesh vertex yet (there is room for it), or whose first mesh
-// vertex was made from another texture coordinate index.
 #if defined(__GNUC__)
-__attribute__((noinline))
+#define ZUMBREL_NOINLINE __attribute__((noinline))
+#else
+#define ZUMBREL_NOINLINE
 #endif
-std::int32_t MeshBuilder::OtherCorner(int vertex, int st) {
+
+// A corner whose MD2 vertex has no mesh vertex yet (there is room for it), or whose first mesh
+// vertex was made from another texture coordinate index. The new vertex is the common case and
+// needs few registers; the search for a seam is a call of its own, so that this function saves
+// none of them.
+ZUMBREL_NOINLINE std::int32_t MeshBuilder::OtherCorner(int vertex, int st) {
     FirstMeshVertex& known = firstOf[static_cast<std::size_t>(vertex)];
     if (known.index >= 0) return Search(vertex, st);
     const std::int32_t index = count++;
     --unseen;
     known = {index, st};
     sources[static_cast<std::size_t>(index)] = vertex;
-    coords[2 * static_cast<std::size_t>(index)] = coordinates[2 * static_cast<std::size_t>(st)];
-    coords[2 * static_cast<std::size_t>(index) + 1] =
-        coordinates[2 * static_cast<std::size_t>(st) + 1];
+    std::memcpy(&coords[2 * static_cast<std::size_t>(index)],
+                &coordinates[2 * static_cast<std::size_t>(st)], 2 * sizeof(float));
     return index;
 }
 
 // A corner whose MD2 vertex already has a first mesh vertex, made from another texture
 // coordinate index: that vertex when the coordinates are equal by value, else a seam, found by
 // its hash or added.
-std::int32_t MeshBuilder::Search(int vertex, int st) {
+ZUMBREL_NOINLINE std::int32_t MeshBuilder::Search(int vertex, int st) {
     const float u = coordinates[2 * static_cast<std::size_t>(st)];
     const float w = coordinates[2 * static_cast<std::size_t>(st) + 1];
     const FirstMeshVertex& first = firstOf[static_cast<std::size_t>(vertex)];

@@ -47,11 +47,13 @@ ReferenceMesh LinearSearchMesh(const MD2File& file) {
 
 // Random triangles over few vertices and texture coordinates, some coordinates repeated under
 // other indices, so that many corners share mesh vertices and many do not.
-MD2Description RandomModel(unsigned seed, int vertices, int triangles) {
+MD2Description RandomModel(unsigned seed, int vertices, int triangles, int skinWidth = 100,
+                           int skinHeight = 37) {
     std::mt19937 random(seed);
     MD2Description model;
-    model.skinWidth = 100;  // not a power of two: u and w are inexact fractions
-    model.skinHeight = 37;
+    // By default not powers of two: u and w are inexact fractions.
+    model.skinWidth = skinWidth;
+    model.skinHeight = skinHeight;
     for (int i = 0; i < 40; ++i) {
         model.texCoords.push_back({static_cast<std::int16_t>(random() % 6),
                                    static_cast<std::int16_t>(random() % 6)});
@@ -86,9 +88,16 @@ void LoadInto(MD2Loader& model, const MD2Description& description) {
 }  // namespace
 
 TEST(MD2Mesh, DeduplicationEqualsTheLinearSearch) {
-    for (unsigned seed : {1u, 2u, 3u}) {
+    struct Case {
+        unsigned seed;
+        int skinWidth;
+        int skinHeight;
+    };
+    // Two skins of other sizes, and powers of two (exact fractions, computed another way).
+    for (const Case c : {Case{1, 100, 37}, Case{2, 100, 37}, Case{3, 256, 64}, Case{4, 1, 2048}}) {
+        const unsigned seed = c.seed;
         MD2Loader model;
-        const MD2Description description = RandomModel(seed, 30, 700);
+        const MD2Description description = RandomModel(seed, 30, 700, c.skinWidth, c.skinHeight);
         // Some coordinates repeat under other indices: those corners must merge too.
         std::set<std::pair<int, int>> distinct;
         for (const MD2TexCoord& st : description.texCoords) distinct.insert({st.s, st.t});
