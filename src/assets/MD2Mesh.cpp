@@ -85,8 +85,7 @@ struct FirstMeshVertex {
 };
 
 // The mesh being built. The mesh arrays are sized ahead for one mesh vertex per MD2 vertex and
-// cut at the end, so that a new vertex checks no capacity; corners that do not match their MD2
-// vertex's first mesh vertex by index are kept out of the per-corner loop.
+// cut at the end, so that a new first vertex checks no capacity.
 class MeshBuilder {
 public:
     MeshBuilder(const MD2File& source, LoadArray<int>& sourceVertices, LoadArray<float>& texCoords)
@@ -114,28 +113,52 @@ public:
         Reserve(unseen);
     }
 
-    // Mesh vertex of every corner, triangle by triangle: the linear search's answers. The loop
-    // itself only reads each corner's MD2 vertex's first mesh vertex; everything else (a new
-    // first vertex, a seam) happens out of line, so that the loop's few pointers stay in
-    // registers.
+    // Mesh vertex of every corner, triangle by triangle: the linear search's answers. A corner
+    // mostly finds its MD2 vertex's first mesh vertex, or makes it: the arrays keep room for
+    // every MD2 vertex's first mesh vertex, so that is written in place. Only a seam (another
+    // coordinate on a vertex already made) goes out of line, and only a seam can grow and so
+    // move the arrays. The counts live in locals, handed over around that call, so that the
+    // loop keeps its pointers in registers.
     void Corners(const LoadArray<MD2Triangle>& triangles, std::uint32_t* cornerIndex) {
-        const FirstMeshVertex* first = firstOf.data();  // never reallocated
+        FirstMeshVertex* first = firstOf.data();  // never reallocated
+        const float* uw = coordinates.data();
+        int* source = sources.data();
+        float* coord = coords.data();
+        std::int32_t made = 0;
+        std::size_t withoutVertex = unseen;
         for (const MD2Triangle& triangle : triangles) {
             for (int corner = 0; corner < 3; ++corner) {
                 const std::uint16_t vertex = triangle.vertex[corner];
                 const std::int32_t st = triangle.st[corner];
-                const FirstMeshVertex known = first[vertex];
-                cornerIndex[corner] = static_cast<std::uint32_t>(
-                    known.st == st ? known.index : OtherCorner(vertex, st));
+                FirstMeshVertex& known = first[vertex];
+                std::int32_t index = known.index;
+                if (known.st != st) {
+                    if (index < 0) {
+                        index = made++;
+                        --withoutVertex;
+                        known = {index, st};
+                        source[index] = vertex;
+                        std::memcpy(coord + 2 * index, uw + 2 * st, 2 * sizeof(float));
+                    } else {
+                        count = made;
+                        unseen = withoutVertex;
+                        index = Search(vertex, st);
+                        made = count;
+                        source = sources.data();
+                        coord = coords.data();
+                    }
+                }
+                cornerIndex[corner] = static_cast<std::uint32_t>(index);
             }
             cornerIndex += 3;
         }
+        count = made;
+        unseen = withoutVertex;
         sources.resize(static_cast<std::size_t>(count));
         coords.resize(2 * static_cast<std::size_t>(count));
     }
 
 private:
-    std::int32_t OtherCorner(int vertex, int st);
     std::int32_t Search(int vertex, int st);
     std::int32_t Add(int vertex, float u, float w);
     void Reserve(std::size_t vertices) {
@@ -152,27 +175,12 @@ private:
     std::size_t unseen = firstOf.size();  // MD2 vertices without a mesh vertex yet
 };
 
+// Kept out of the corner loop, whose registers it would otherwise take.
 #if defined(__GNUC__)
 #define ZUMBREL_NOINLINE __attribute__((noinline))
 #else
 #define ZUMBREL_NOINLINE
 #endif
-
-// A corner whose MD2 vertex has no mesh vertex yet (there is room for it), or whose first mesh
-// vertex was made from another texture coordinate index. The new vertex is the common case and
-// needs few registers; the search for a seam is a call of its own, so that this function saves
-// none of them.
-ZUMBREL_NOINLINE std::int32_t MeshBuilder::OtherCorner(int vertex, int st) {
-    FirstMeshVertex& known = firstOf[static_cast<std::size_t>(vertex)];
-    if (known.index >= 0) return Search(vertex, st);
-    const std::int32_t index = count++;
-    --unseen;
-    known = {index, st};
-    sources[static_cast<std::size_t>(index)] = vertex;
-    std::memcpy(&coords[2 * static_cast<std::size_t>(index)],
-                &coordinates[2 * static_cast<std::size_t>(st)], 2 * sizeof(float));
-    return index;
-}
 
 // A corner whose MD2 vertex already has a first mesh vertex, made from another texture
 // coordinate index: that vertex when the coordinates are equal by value, else a seam, found by
