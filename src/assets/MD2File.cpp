@@ -83,31 +83,32 @@ std::size_t DecodeFrame(const std::uint8_t* frame, std::size_t vertexCount, Vect
     std::size_t outsideTable = 0;
     std::size_t v = 0;
 #if defined(__SSE2__)
-    // Four vertices a step: their 16 bytes widen to four records of x, y, z, normal index; the
-    // positions are converted, scaled and moved exactly as below, the index is kept as an int.
+    // Four vertices a step: their 16 bytes widen to four records whose positions are converted,
+    // scaled and moved exactly as below; the normal index is then written over the fourth
+    // field. The indices past the table are counted on the bytes, summed eight lanes at once.
     const __m128 scale = _mm_setr_ps(t.scale[0], t.scale[1], t.scale[2], 0.0f);
     const __m128 translate = _mm_setr_ps(t.translate[0], t.translate[1], t.translate[2], 0.0f);
-    const __m128 position = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-    const __m128i normalLane = _mm_setr_epi32(0, 0, 0, -1);
-    const __m128i largestNormal = _mm_set1_epi32(kMD2MaxNormalIndex);
+    const __m128i firstOutside = _mm_set1_epi8(static_cast<char>(kMD2MaxNormalIndex + 1));
+    const __m128i normalByte = _mm_set1_epi32(0x01000000);  // 1 in each vertex's fourth byte
     const __m128i zero = _mm_setzero_si128();
-    __m128i outside = zero;  // minus the count, per lane
+    __m128i outside = zero;  // two 64-bit sums
     for (; v + 4 <= vertexCount; v += 4) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(packed + 4 * v));
+        const std::uint8_t* p = packed + 4 * v;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i low = _mm_unpacklo_epi8(bytes, zero);
         const __m128i high = _mm_unpackhi_epi8(bytes, zero);
         const __m128i fields[4] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
                                    _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)};
         for (int k = 0; k < 4; ++k) {
             const __m128 moved = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(fields[k]), scale), translate);
-            const __m128 record = _mm_or_ps(_mm_and_ps(moved, position),
-                                             _mm_andnot_ps(position, _mm_castsi128_ps(fields[k])));
-            _mm_storeu_ps(reinterpret_cast<float*>(out + v + k), record);
-            outside = _mm_add_epi32(
-                outside, _mm_and_si128(_mm_cmpgt_epi32(fields[k], largestNormal), normalLane));
+            _mm_storeu_ps(reinterpret_cast<float*>(out + v + k), moved);
+            out[v + k].extra = p[4 * k + 3];
         }
+        const __m128i past = _mm_cmpeq_epi8(_mm_max_epu8(bytes, firstOutside), bytes);
+        outside = _mm_add_epi64(outside, _mm_sad_epu8(_mm_and_si128(past, normalByte), zero));
     }
-    outsideTable = static_cast<std::size_t>(-_mm_cvtsi128_si32(_mm_shuffle_epi32(outside, 3)));
+    outsideTable = static_cast<std::size_t>(_mm_cvtsi128_si32(outside)) +
+                   static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(outside, outside)));
 #endif
     for (; v < vertexCount; ++v) {
         const std::uint8_t* p = packed + 4 * v;

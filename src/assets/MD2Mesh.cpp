@@ -256,12 +256,13 @@ void CopyFrameInMeshOrder(const Vector3* frame, const LoadArray<int>& sourceVert
     static_assert(sizeof(Vector3) == 4 * sizeof(float), "a vertex record is four floats");
     const std::size_t count = sourceVertices.size();
     if (count == 0) return;
+    const int* source = sourceVertices.data();  // a local: the stores could alias the vector
     for (std::size_t i = 0; i + 1 < count; ++i, position += 3, normal += 3) {
-        const Vector3& v = frame[sourceVertices[i]];
+        const Vector3& v = frame[source[i]];
         std::memcpy(position, &v, sizeof v);
         std::memcpy(normal, &MD2Normal(v.extra), sizeof v);
     }
-    const Vector3& v = frame[sourceVertices[count - 1]];
+    const Vector3& v = frame[source[count - 1]];
     const Vector3& n = MD2Normal(v.extra);
     std::memcpy(position, &v, 3 * sizeof(float));
     std::memcpy(normal, &n, 3 * sizeof(float));
