@@ -219,6 +219,42 @@ void BM_Md2Decode(benchmark::State& state, const BenchFile* file) {
     }
 }
 
+// The least any indexed mesh build does: for each corner, read its MD2 vertex's entry in a
+// table of first mesh vertices (all made already) and write the index. Beside BM_Md2FileRead
+// and BM_Md2DecodedMemcpyFresh it shows how much of the load's budget is left for the rest.
+void BM_Md2CornerPassFloor(benchmark::State& state, const BenchFile* file) {
+    MD2Loader model;
+    LoadOurs(*file, model);
+    const MD2File& decoded = model.File();
+    const MD2Mesh& mesh = model.Mesh();
+    struct Entry {
+        std::int32_t index;
+        std::int32_t st;
+    };
+    std::vector<Entry> first(static_cast<std::size_t>(decoded.header.numVertices), Entry{-1, -1});
+    for (std::size_t corner = 0; corner < mesh.indices.size(); ++corner) {
+        const MD2Triangle& triangle = decoded.triangles[corner / 3];
+        Entry& entry = first[triangle.vertex[corner % 3]];
+        if (entry.index < 0)
+            entry = {static_cast<std::int32_t>(mesh.indices[corner]), triangle.st[corner % 3]};
+    }
+    std::vector<std::uint32_t> indices(mesh.indices.size());
+    for (auto _ : state) {
+        std::uint32_t* out = indices.data();
+        for (const MD2Triangle& triangle : decoded.triangles) {
+            for (int corner = 0; corner < 3; ++corner) {
+                const Entry entry = first[triangle.vertex[corner]];
+                // The check every build makes; a seam's corner simply gets 0 here.
+                out[corner] = entry.st == triangle.st[corner] ? static_cast<std::uint32_t>(entry.index)
+                                                              : 0u;
+            }
+            out += 3;
+        }
+        benchmark::DoNotOptimize(indices.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 // The physical limit: copying as many bytes as our load decodes, into memory that is already
 // in place, and (Fresh) into newly allocated memory, as a load must.
 void BM_Md2DecodedMemcpy(benchmark::State& state, const BenchFile* file) {
@@ -347,6 +383,9 @@ int main(int argc, char** argv) {
                                      &file)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_Md2Decode/" + file.name).c_str(), BM_Md2Decode, &file)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_Md2CornerPassFloor/" + file.name).c_str(),
+                                     BM_Md2CornerPassFloor, &file)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_Md2DecodedMemcpy/" + file.name).c_str(),
                                      BM_Md2DecodedMemcpy, &file)
