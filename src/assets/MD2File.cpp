@@ -171,7 +171,8 @@ LargestIndices CopyTriangles(const std::uint8_t* triangles, std::size_t count, M
         }
     }
 #endif
-    std::memcpy(target + 2 * i, triangles + 2 * i, 2 * (values - i));
+    // Not for an empty block: `out` is then null, which memcpy may not be given.
+    if (i < values) std::memcpy(target + 2 * i, triangles + 2 * i, 2 * (values - i));
     LargestIndices largest;
     for (std::size_t k = 0; k < kLanes; ++k) {
         std::uint32_t& field = k % 6 < 3 ? largest.vertex : largest.st;
@@ -276,7 +277,8 @@ bool ParseMD2(const std::uint8_t* data, std::size_t size, MD2File& file, std::st
     const std::uint8_t* st = data + h.offsetST;
     file.texCoords.resize(static_cast<std::size_t>(h.numST));
     if (kLittleEndianHost) {
-        std::memcpy(file.texCoords.data(), st, 4 * file.texCoords.size());
+        if (!file.texCoords.empty())  // an empty array's data may be null
+            std::memcpy(file.texCoords.data(), st, 4 * file.texCoords.size());
     } else {
         for (MD2TexCoord& coord : file.texCoords) {
             coord.s = static_cast<std::int16_t>(ReadUint16(st));
