@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -100,15 +99,17 @@ std::size_t DecodeFrame(const std::uint8_t* frame, std::size_t vertexCount, Vect
         const __m128i fields[4] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
                                    _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)};
         for (int k = 0; k < 4; ++k) {
-            const __m128 moved = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(fields[k]), scale), translate);
+            const __m128 moved =
+                _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(fields[k]), scale), translate);
             _mm_storeu_ps(reinterpret_cast<float*>(out + v + k), moved);
             out[v + k].extra = p[4 * k + 3];
         }
         const __m128i past = _mm_cmpeq_epi8(_mm_max_epu8(bytes, firstOutside), bytes);
         outside = _mm_add_epi64(outside, _mm_sad_epu8(_mm_and_si128(past, normalByte), zero));
     }
+    const __m128i upperSum = _mm_unpackhi_epi64(outside, outside);
     outsideTable = static_cast<std::size_t>(_mm_cvtsi128_si32(outside)) +
-                   static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(outside, outside)));
+                   static_cast<std::size_t>(_mm_cvtsi128_si32(upperSum));
 #endif
     for (; v < vertexCount; ++v) {
         const std::uint8_t* p = packed + 4 * v;
@@ -332,8 +333,8 @@ bool ParseMD2(const std::uint8_t* data, std::size_t size, MD2File& file, std::st
                                        : kMD2FrameNameSize;
         unterminatedNames += terminator == nullptr ? 1 : 0;
         file.frameNames[f].assign(name, length);
-        normalsOutsideTable += DecodeFrame(frame, vertexCount,
-                                           file.vertices.data() + static_cast<std::size_t>(f) * vertexCount);
+        Vector3* decoded = file.vertices.data() + static_cast<std::size_t>(f) * vertexCount;
+        normalsOutsideTable += DecodeFrame(frame, vertexCount, decoded);
     }
     file.header = h;
     file.notes = UnreadBlockNotes(h, size);

@@ -99,10 +99,10 @@ TEST(MD2File, EveryVertexOfEveryFrameDecodesExactlyWhateverTheCount) {
                 EXPECT_EQ(decoded.extra, packed[3]) << vertexCount << " " << f << " " << v;
             }
         }
-        const std::vector<std::string> notes =
-            outside == 0 ? std::vector<std::string>{}
-                         : std::vector<std::string>{std::to_string(outside) +
-                                                    " vertices have a normal index above 161 and use normal 0"};
+        std::vector<std::string> notes;
+        if (outside > 0)
+            notes.push_back(std::to_string(outside) +
+                            " vertices have a normal index above 161 and use normal 0");
         EXPECT_EQ(file.notes, notes) << vertexCount;
     }
 }
@@ -198,7 +198,7 @@ TEST(MD2File, ATriangleIndexPastItsTableIsFoundWhereverItLies) {
     const std::size_t offset = static_cast<std::size_t>(HeaderOf(good).offsetTris);
     for (std::size_t triangle : {0u, 7u, 8u, 15u, 16u, 21u}) {
         for (std::size_t field = 0; field < 6; ++field) {
-            for (std::uint16_t bad : {std::uint16_t{4}, std::uint16_t{0x8000}, std::uint16_t{0xFFFF}}) {
+            for (int bad : {4, 0x8000, 0xFFFF}) {
                 std::string bytes = good;
                 bytes[offset + 12 * triangle + 2 * field] = static_cast<char>(bad & 0xFF);
                 bytes[offset + 12 * triangle + 2 * field + 1] = static_cast<char>(bad >> 8);
