@@ -110,14 +110,14 @@ public:
                 coordinates[2 * i + 1] = static_cast<float>(st[i].t) / static_cast<float>(height);
             }
         }
-        Reserve(unseen);
+        Reserve(firstOf.size());
     }
 
     // Mesh vertex of every corner, triangle by triangle: the linear search's answers. A corner
     // mostly finds its MD2 vertex's first mesh vertex, or makes it: the arrays keep room for
     // every MD2 vertex's first mesh vertex, so that is written in place. Only a seam (another
     // coordinate on a vertex already made) goes out of line, and only a seam can grow and so
-    // move the arrays. The counts live in locals, handed over around that call, so that the
+    // move the arrays. The count lives in a local, handed over around that call, so that the
     // loop keeps its pointers in registers.
     void Corners(const LoadArray<MD2Triangle>& triangles, std::uint32_t* cornerIndex) {
         FirstMeshVertex* first = firstOf.data();  // never reallocated
@@ -125,7 +125,6 @@ public:
         int* source = sources.data();
         float* coord = coords.data();
         std::int32_t made = 0;
-        std::size_t withoutVertex = unseen;
         for (const MD2Triangle& triangle : triangles) {
             for (int corner = 0; corner < 3; ++corner) {
                 const std::uint16_t vertex = triangle.vertex[corner];
@@ -135,13 +134,11 @@ public:
                 if (known.st != st) {
                     if (index < 0) {
                         index = made++;
-                        --withoutVertex;
                         known = {index, st};
                         source[index] = vertex;
                         std::memcpy(coord + 2 * index, uw + 2 * st, 2 * sizeof(float));
                     } else {
                         count = made;
-                        unseen = withoutVertex;
                         index = Search(vertex, st);
                         made = count;
                         source = sources.data();
@@ -153,7 +150,6 @@ public:
             cornerIndex += 3;
         }
         count = made;
-        unseen = withoutVertex;
         sources.resize(static_cast<std::size_t>(count));
         coords.resize(2 * static_cast<std::size_t>(count));
     }
@@ -172,7 +168,7 @@ private:
     LoadArray<float> coordinates;  // u, w per texture coordinate index
     SeamTable seams;
     std::int32_t count = 0;  // mesh vertices made
-    std::size_t unseen = firstOf.size();  // MD2 vertices without a mesh vertex yet
+    std::int32_t seamCount = 0;  // of them, not the first of their MD2 vertex
 };
 
 // Kept out of the corner loop, whose registers it would otherwise take.
@@ -210,12 +206,15 @@ ZUMBREL_NOINLINE std::int32_t MeshBuilder::Search(int vertex, int st) {
 // when they run short.
 std::int32_t MeshBuilder::Add(int vertex, float u, float w) {
     const std::size_t index = static_cast<std::size_t>(count);
+    // MD2 vertices without a mesh vertex yet.
+    const std::size_t unseen = firstOf.size() - static_cast<std::size_t>(count - seamCount);
     if (index + 1 + unseen > sources.size())
         Reserve(std::max(2 * sources.size(), index + 1 + unseen));
     sources[index] = vertex;
     coords[2 * index] = u;
     coords[2 * index + 1] = w;
     ++count;
+    ++seamCount;
     return static_cast<std::int32_t>(index);
 }
 }  // namespace
