@@ -147,20 +147,23 @@ LargestIndices CopyTriangles(const std::uint8_t* triangles, std::size_t count, M
     auto* target = reinterpret_cast<std::uint8_t*>(out);
     std::size_t i = 0;
 #if defined(__SSE2__)
-    // Six registers of eight lanes. The unsigned maximum is taken as the signed one of values
-    // with their top bit flipped, which keeps their order.
+    // Six registers of eight lanes a step. Registers three apart hold the same fields (four
+    // triangles are three registers), so three maxima suffice, and the loop keeps them all in
+    // registers. The unsigned maximum is taken as the signed one of values with their top bit
+    // flipped, which keeps their order.
     const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
-    __m128i largestFlipped[6];
+    __m128i largestFlipped[3];
     for (__m128i& lanes : largestFlipped) lanes = flip;  // 0, flipped
     for (; i + kLanes <= values; i += kLanes) {
         for (int r = 0; r < 6; ++r) {
             const __m128i block =
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(triangles + 2 * i + 16 * r));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 2 * i + 16 * r), block);
-            largestFlipped[r] = _mm_max_epi16(largestFlipped[r], _mm_xor_si128(block, flip));
+            largestFlipped[r % 3] =
+                _mm_max_epi16(largestFlipped[r % 3], _mm_xor_si128(block, flip));
         }
     }
-    for (int r = 0; r < 6; ++r)
+    for (int r = 0; r < 3; ++r)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(lane + 8 * r),
                          _mm_xor_si128(largestFlipped[r], flip));
 #else
