@@ -8,6 +8,10 @@
 #include "assets/Avx2Clone.h"
 #include "assets/MD2Normals.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 // The key frames are kept in mesh order unless that takes more than three times the memory of
 // the decoded frames (24 bytes per mesh vertex against 16 per MD2 vertex): a model of nothing
@@ -247,16 +251,42 @@ void MD2Mesh::Build(const MD2File& source, bool staticModel) {
 }
 
 namespace {
-// One key frame's positions and normals in mesh order. Each vertex and its normal are stored
-// as whole 16-byte records: the fourth float lands on the next vertex's first one, which the
-// next step overwrites; only the last vertex is copied field by field.
+#if defined(__SSE2__)
+// Four records (x, y, z, extra) stored as the twelve floats x, y, z of each.
+void StorePackedXYZ(__m128 a, __m128 b, __m128 c, __m128 d, float* out) {
+    const __m128 a2b0 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 2, 2));
+    const __m128 c2d0 = _mm_shuffle_ps(c, d, _MM_SHUFFLE(0, 0, 2, 2));
+    _mm_storeu_ps(out, _mm_shuffle_ps(a, a2b0, _MM_SHUFFLE(2, 0, 1, 0)));
+    _mm_storeu_ps(out + 4, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 0, 2, 1)));
+    _mm_storeu_ps(out + 8, _mm_shuffle_ps(c2d0, d, _MM_SHUFFLE(2, 1, 2, 0)));
+}
+#endif
+
+// One key frame's positions and normals in mesh order. Four vertices a step are packed into
+// three registers each; the rest are stored as whole 16-byte records, the fourth float landing
+// on the next vertex's first one, which the next step overwrites; only the last vertex is
+// copied field by field.
 void CopyFrameInMeshOrder(const Vector3* frame, const LoadArray<int>& sourceVertices,
                           float* position, float* normal) {
     static_assert(sizeof(Vector3) == 4 * sizeof(float), "a vertex record is four floats");
     const std::size_t count = sourceVertices.size();
     if (count == 0) return;
     const int* source = sourceVertices.data();  // a local: the stores could alias the vector
-    for (std::size_t i = 0; i + 1 < count; ++i, position += 3, normal += 3) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4, position += 12, normal += 12) {
+        const Vector3* v[4] = {&frame[source[i]], &frame[source[i + 1]], &frame[source[i + 2]],
+                               &frame[source[i + 3]]};
+        StorePackedXYZ(_mm_loadu_ps(&v[0]->x), _mm_loadu_ps(&v[1]->x), _mm_loadu_ps(&v[2]->x),
+                       _mm_loadu_ps(&v[3]->x), position);
+        StorePackedXYZ(_mm_loadu_ps(&MD2Normal(v[0]->extra).x),
+                       _mm_loadu_ps(&MD2Normal(v[1]->extra).x),
+                       _mm_loadu_ps(&MD2Normal(v[2]->extra).x),
+                       _mm_loadu_ps(&MD2Normal(v[3]->extra).x), normal);
+    }
+    if (i == count) return;
+#endif
+    for (; i + 1 < count; ++i, position += 3, normal += 3) {
         const Vector3& v = frame[source[i]];
         std::memcpy(position, &v, sizeof v);
         std::memcpy(normal, &MD2Normal(v.extra), sizeof v);
