@@ -14,12 +14,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,9 @@ struct BenchFile {
     int frames;
     std::string path;
     bool seamEverywhere = false;
+    // Triangles in a fixed random order: a model's corners then reach its vertices without the
+    // grid's locality and regular pattern.
+    bool shuffled = false;
 };
 
 // A wavy grid of (columns + 1) × (rows + 1) vertices, one texture coordinate per vertex and a
@@ -111,6 +116,7 @@ std::vector<BenchFile>& Files() {
     static std::vector<BenchFile> files = {{"anim2000x200", 2000, 200, ""},
                                            {"tris1000", 1000, 1, ""},
                                            {"tris10000", 10000, 1, ""},
+                                           {"shuffled10000", 10000, 1, "", false, true},
                                            {"tris100000", 100000, 1, ""},
                                            {"verts100000", 100000, 5, "", true}};
     return files;
@@ -120,7 +126,12 @@ void WriteFiles(const std::filesystem::path& directory) {
     std::filesystem::create_directories(directory);
     for (BenchFile& file : Files()) {
         file.path = (directory / (file.name + ".md2")).string();
-        std::ofstream(file.path, std::ios::binary) << WriteMD2(GridModel(file.triangles, file.frames, file.seamEverywhere));
+        MD2Description model = GridModel(file.triangles, file.frames, file.seamEverywhere);
+        if (file.shuffled) {
+            std::mt19937 random(7);
+            std::shuffle(model.triangles.begin(), model.triangles.end(), random);
+        }
+        std::ofstream(file.path, std::ios::binary) << WriteMD2(model);
     }
 }
 
