@@ -12,6 +12,7 @@ ZUMBREL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev clang
   libbullet-dev libode-dev  # the collision benchmark's peers; never linked into the game
   xvfb xauth xdotool imagemagick sox desktop-file-utils appstream
+  lintian man-db  # the package test checks the package and renders its manual page
 )
 
 zumbrel_install_packages() {

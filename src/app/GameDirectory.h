@@ -18,7 +18,7 @@ struct StartFacts {
     std::filesystem::path executable;  // the program's own file, links resolved
     std::string xdgDataHome;           // empty when unset
     std::string home;                  // empty when unset
-    // The installed content relative to the program's folder ("../share/zumbrel/Data").
+    // The installed content relative to the program's folder ("../share/games/zumbrel/Data").
     std::string installedDataFromProgram;
 };
 

@@ -1,7 +1,8 @@
 """The installed game: `cmake --install` into a scratch prefix, started from an empty folder
 with a scratch XDG_DATA_HOME. It prepares its per-user game directory from the installed
 content, opens its window and quits with status 0 on Esc; a second start after an update keeps
-the player's saved level and unlocked mission. Its options work without a display."""
+the player's saved level and unlocked mission. Its options work without a display, and its menu
+entry starts the installed program."""
 
 import os
 import subprocess
@@ -54,8 +55,11 @@ def test(build_dir, root):
     prefix = os.path.join(root, "prefix")
     subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix],
                    check=True, stdout=subprocess.DEVNULL)
-    binary = os.path.join(prefix, "bin", "zumbrel")
-    shipped = os.path.join(prefix, "share", "zumbrel", "Data")
+    binary = os.path.join(prefix, "games", "zumbrel")
+    shipped = os.path.join(prefix, "share", "games", "zumbrel", "Data")
+    with open(os.path.join(prefix, "share", "applications", "zumbrel.desktop")) as entry:
+        exec_lines = [line for line in entry.read().splitlines() if line.startswith("Exec=")]
+    assert exec_lines == [f"Exec={binary}"], exec_lines
     os.environ["XDG_DATA_HOME"] = os.path.join(root, "xdg")
     game_dir = os.path.join(root, "xdg", "zumbrel")
     game_data = os.path.join(game_dir, "Data")
