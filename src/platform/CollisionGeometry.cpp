@@ -20,12 +20,6 @@ double Distance2(Vec a, Vec b) {
     return Dot(d, d);
 }
 
-// Inside or on the border of triangle (a, b, c) with normal n, for a point in its plane.
-bool InsideTriangle(Vec p, Vec a, Vec b, Vec c, Vec n) {
-    return Dot(CrossProduct(b - a, p - a), n) >= 0.0 && Dot(CrossProduct(c - b, p - b), n) >= 0.0 &&
-           Dot(CrossProduct(a - c, p - c), n) >= 0.0;
-}
-
 // Coordinates of a point in the plane with normal n, dropping n's largest axis.
 struct Flat {
     double u;
@@ -93,15 +87,26 @@ bool CoplanarSegmentHitsTriangle(Vec p, Vec q, const Vec t[3], Vec n, Vec& point
     return false;
 }
 
+// Does the line through `origin` along `direction` pass through triangle (a, b, c), edges
+// included? Signed volumes instead of a rounded crossing point: exact in sign for exactly
+// placed input, and exactly opposite for an edge two triangles share, so nothing slips
+// between them.
+bool LineCrossesTriangle(Vec origin, Vec direction, Vec a, Vec b, Vec c) {
+    const Vec pa = a - origin, pb = b - origin, pc = c - origin;
+    const double s0 = Dot(direction, CrossProduct(pa, pb));
+    const double s1 = Dot(direction, CrossProduct(pb, pc));
+    const double s2 = Dot(direction, CrossProduct(pc, pa));
+    return (s0 >= 0.0 && s1 >= 0.0 && s2 >= 0.0) || (s0 <= 0.0 && s1 <= 0.0 && s2 <= 0.0);
+}
+
 // Segment pq against triangle t with normal n (not zero).
 bool SegmentHitsTriangle(Vec p, Vec q, const Vec t[3], Vec n, Vec& point) {
     const double dp = Dot(n, p - t[0]);
     const double dq = Dot(n, q - t[0]);
     if ((dp > 0.0 && dq > 0.0) || (dp < 0.0 && dq < 0.0)) return false;
     if (dp == 0.0 && dq == 0.0) return CoplanarSegmentHitsTriangle(p, q, t, n, point);
-    const Vec x = p + (q - p) * (dp / (dp - dq));
-    if (!InsideTriangle(x, t[0], t[1], t[2], n)) return false;
-    point = x;
+    if (!LineCrossesTriangle(p, q - p, t[0], t[1], t[2])) return false;
+    point = p + (q - p) * (dp / (dp - dq));
     return true;
 }
 
@@ -204,18 +209,12 @@ bool RayHitsTriangle(Vec origin, Vec direction, Vec a, Vec b, Vec c, double tMin
         }
         return found;
     }
-    const Vec pv = CrossProduct(direction, e2);
-    const double det = Dot(e1, pv);
-    if (det == 0.0 || !std::isfinite(det)) return false;
-    const double inverse = 1.0 / det;
-    const Vec tv = origin - a;
-    const double u = Dot(tv, pv) * inverse;
-    if (u < 0.0 || u > 1.0) return false;
-    const Vec qv = CrossProduct(tv, e1);
-    const double v = Dot(direction, qv) * inverse;
-    if (v < 0.0 || u + v > 1.0) return false;
-    const double hit = Dot(e2, qv) * inverse;
-    if (hit < tMin || hit > tMax) return false;
+    const Vec n = CrossProduct(e1, e2);
+    const double along = Dot(n, direction);
+    if (along == 0.0 || !std::isfinite(along)) return false;
+    const double hit = Dot(n, a - origin) / along;
+    if (!(hit >= tMin && hit <= tMax)) return false;
+    if (!LineCrossesTriangle(origin, direction, a, b, c)) return false;
     t = hit;
     return true;
 }

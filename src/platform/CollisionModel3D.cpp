@@ -68,30 +68,6 @@ struct Ray {
     }
 };
 
-// A quick float test that lets through every triangle the exact test could hit (and some it
-// will not): barycentric and segment bounds get slack, and nearly parallel or thin triangles
-// always go on to the exact test.
-bool MayHit(const float o[3], const float d[3], const float* t, float low, float high) {
-    const float e1[3] = {t[3] - t[0], t[4] - t[1], t[5] - t[2]};
-    const float e2[3] = {t[6] - t[0], t[7] - t[1], t[8] - t[2]};
-    const float p[3] = {d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2], d[0] * e2[1] - d[1] * e2[0]};
-    const float det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
-    const float scale = (std::fabs(e1[0]) + std::fabs(e1[1]) + std::fabs(e1[2])) *
-                        (std::fabs(p[0]) + std::fabs(p[1]) + std::fabs(p[2]));
-    if (!(std::fabs(det) > 1e-3f * scale)) return true;
-    const float inverse = 1.0f / det;
-    const float tv[3] = {o[0] - t[0], o[1] - t[1], o[2] - t[2]};
-    const float u = (tv[0] * p[0] + tv[1] * p[1] + tv[2] * p[2]) * inverse;
-    constexpr float kSlack = 1e-3f;
-    if (u < -kSlack || u > 1.0f + kSlack) return false;
-    const float q[3] = {tv[1] * e1[2] - tv[2] * e1[1], tv[2] * e1[0] - tv[0] * e1[2], tv[0] * e1[1] - tv[1] * e1[0]};
-    const float v = (d[0] * q[0] + d[1] * q[1] + d[2] * q[2]) * inverse;
-    if (v < -kSlack || u + v > 1.0f + kSlack) return false;
-    const float hit = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) * inverse;
-    const float reach = kSlack * (std::fabs(low) + std::fabs(high) + 1.0f);
-    return hit >= low - reach && hit <= high + reach;
-}
-
 double Volume(const CollisionModel3D::Node& node) {
     return (double(node.max[0]) - node.min[0]) * (double(node.max[1]) - node.min[1]) *
            (double(node.max[2]) - node.min[2]);
@@ -261,7 +237,6 @@ bool CollisionModel3D::rayCollision(const float origin[3], const float direction
         ray.moves[k] = static_cast<float>(d[k]) != 0.0f;
         ray.inverse[k] = ray.moves[k] ? 1.0f / static_cast<float>(d[k]) : 0.0f;
     }
-    const float rayDirectionF[3] = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
     const Vec rayOrigin{o[0], o[1], o[2]};
     const Vec rayDirection{d[0], d[1], d[2]};
     const double low = segmentMin;
@@ -293,7 +268,6 @@ bool CollisionModel3D::rayCollision(const float origin[3], const float direction
         for (std::uint32_t i = node.offset; i < node.offset + node.count; ++i) {
             const float* t = &triangles[static_cast<std::size_t>(i) * 9];
             double hit = 0.0;
-            if (!MayHit(ray.origin, rayDirectionF, t, segmentMin, static_cast<float>(high))) continue;
             if (collision::RayHitsTriangle(rayOrigin, rayDirection, Corner(t, 0), Corner(t, 1), Corner(t, 2), low, high,
                                            hit)) {
                 found = i;
