@@ -2,7 +2,10 @@
 #include "platform/CollisionModel3D.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
+#include <numeric>
 
 #include "platform/CollisionGeometry.h"
 #include "platform/CollisionHierarchy.h"
@@ -15,6 +18,8 @@ namespace {
 constexpr int kStackSize = 2 * collision::kMaxDepth + 8;
 constexpr int kMaxLeafCorners = 3 * collision::kMaxLeafTriangles;
 constexpr float kBoxSlack = 1e-5f;
+// Leaf pairs between two looks at the clock of a time-limited model test.
+constexpr int kLeafPairsPerClockCheck = 8;
 
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
@@ -82,6 +87,39 @@ bool Finite(const float* values, int count) {
     return true;
 }
 
+// A triangle's corners in a fixed order, so that one surface given twice (in any corner order)
+// compares equal.
+std::array<float, 9> SortedCorners(const float* t) {
+    std::array<const float*, 3> c = {t, t + 3, t + 6};
+    std::sort(c.begin(), c.end(), [](const float* a, const float* b) { return std::lexicographical_compare(a, a + 3, b, b + 3); });
+    std::array<float, 9> key;
+    for (int v = 0; v < 3; ++v) std::copy_n(c[v], 3, key.begin() + v * 3);
+    return key;
+}
+
+// Keeps the first of each set of triangles covering the same corners. Copies add nothing to
+// any answer, and many copies on top of each other would make every pair test between two
+// models quadratic in them.
+void DropRepeatedTriangles(std::vector<float>& triangles) {
+    const std::size_t count = triangles.size() / 9;
+    std::vector<std::array<float, 9>> keys(count);
+    for (std::size_t i = 0; i < count; ++i) keys[i] = SortedCorners(&triangles[i * 9]);
+    std::vector<std::uint32_t> order(count);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    std::vector<char> keep(count, 1);
+    for (std::size_t i = 1; i < count; ++i) {
+        if (keys[order[i]] == keys[order[i - 1]]) keep[order[i]] = 0;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!keep[i]) continue;
+        if (kept != i) std::copy_n(&triangles[i * 9], 9, &triangles[kept * 9]);
+        ++kept;
+    }
+    triangles.resize(kept * 9);
+}
+
 // Rigid placement: world = R * model + t, R and t taken from a column-major matrix.
 void Apply(const float* m, const double in[3], double out[3]) {
     for (int i = 0; i < 3; ++i) {
@@ -131,6 +169,7 @@ void CollisionModel3D::finalize() {
         if (Finite(&triangles[i], 9)) kept.insert(kept.end(), &triangles[i], &triangles[i] + 9);
     }
     triangles.swap(kept);
+    DropRepeatedTriangles(triangles);
     collision::BuildHierarchy(triangles, nodes);
     triangles.shrink_to_fit();
 }
@@ -284,8 +323,13 @@ bool CollisionModel3D::rayCollision(const float origin[3], const float direction
 }
 
 bool CollisionModel3D::collision(CollisionModel3D* other, int /*accuracyDepth*/,
-                                 int /*maxProcessingTime*/, const float* otherTransform) {
+                                 int maxProcessingTime, const float* otherTransform) {
     if (other == nullptr || nodes.empty() || other->nodes.empty()) return false;
+    using Clock = std::chrono::steady_clock;
+    const bool limited = maxProcessingTime > 0;
+    const Clock::time_point deadline = limited ? Clock::now() + std::chrono::milliseconds(maxProcessingTime)
+                                               : Clock::time_point();
+    int leafPairsUntilCheck = kLeafPairsPerClockCheck;
     const float* placement = otherTransform != nullptr ? otherTransform : other->transform;
     // The other model's frame expressed in this one's: relative = inverse(this) * other.
     double rotation[3][3], translation[3];
@@ -332,6 +376,10 @@ bool CollisionModel3D::collision(CollisionModel3D* other, int /*accuracyDepth*/,
         const std::uint32_t mineIndex = stack[top][0], theirIndex = stack[top][1];
         if (!overlaps(mine, theirs)) continue;
         if (mine.count != 0 && theirs.count != 0) {
+            if (limited && --leafPairsUntilCheck == 0) {
+                if (Clock::now() >= deadline) return false;
+                leafPairsUntilCheck = kLeafPairsPerClockCheck;
+            }
             Vec moved[kMaxLeafCorners];
             for (std::uint32_t j = 0; j < theirs.count; ++j) {
                 const float* t = &other->triangles[static_cast<std::size_t>(theirs.offset + j) * 9];

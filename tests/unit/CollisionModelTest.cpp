@@ -220,8 +220,10 @@ TEST(CollisionModel, DegenerateAndUnusableInputNeitherBreaksNorMisplacesContacts
 TEST(CollisionModel, ManyTrianglesWithOneCentreStillBuildAndAnswer) {
     // Every triangle alike: no split separates them, yet leaves stay small and queries exact.
     std::vector<std::vector<float>> same(5000, kUnit);
+    same.push_back({1, 0, 0, 0, 1, 0, 0, 0, 0});  // the same corners in another order
     same.push_back({10, 0, 0, 11, 0, 0, 10, 1, 0});
     Model model = Make(same);
+    EXPECT_EQ(model->TriangleCount(), 2) << "copies of one triangle are kept once";
     const float far[3] = {10.2f, 0.2f, 0.5f};
     ASSERT_TRUE(model->sphereCollision(far, 0.5f));
     float point[3];
@@ -281,4 +283,28 @@ TEST(CollisionModel, RayFromFarAwayHitsNearAnEdge) {
     const float direction[3] = {-0.25167805f, 0.17704308f, 0.951479852f};
     EXPECT_TRUE(model->rayCollision(origin, direction, false, 0.0f, 2e5f));
     EXPECT_TRUE(model->rayCollision(origin, direction, true, 0.0f, 2e5f));
+}
+
+TEST(CollisionModel, ATimeLimitedModelTestGivesUpWithoutAContact) {
+    std::vector<bool> outcomes;
+    // 512 x 512 slightly different triangles whose boxes all overlap but which never meet, and
+    // one crossing pair beside them; mirrored, so that one of the two walks meets the slow part
+    // before the crossing.
+    for (const float side : {1.0f, -1.0f}) {
+        std::vector<std::vector<float>> mine, theirs;
+        for (int i = 0; i < 512; ++i) {
+            const float j = i * 1e-6f;
+            mine.push_back({j, 0, 0, 1 + j, 0, 0, j, 1, 1});
+            theirs.push_back({1, 1 + j, 0, 1, 0.9f + j, 0, 0.9f, 1 + j, 0});
+        }
+        mine.push_back({10 * side, 0, 0, 10 * side + 1, 0, 0, 10 * side, 1, 0});
+        theirs.push_back({10 * side + 0.2f, 0.2f, -1, 10 * side + 0.2f, 0.2f, 1, 10 * side + 0.6f, 0.1f, 0});
+        Model a = Make(mine), b = Make(theirs);
+        EXPECT_TRUE(a->collision(b.get())) << "unlimited, side " << side;
+        float point[3];
+        a->getCollisionPoint(point, false);
+        EXPECT_NEAR(point[0], 10 * side + 0.2f, 1e-5) << "side " << side;
+        outcomes.push_back(a->collision(b.get(), -1, 1));
+    }
+    EXPECT_FALSE(outcomes[0] && outcomes[1]) << "a millisecond cannot cover a quarter million pair tests";
 }
