@@ -1,9 +1,9 @@
 // Our triangle-collision layer against Bullet (btBvhTriangleMeshShape) and ODE (trimesh) on the
 // same data: a generated terrain of 50,000 triangles and a closed model of 2,000. Sphere queries
 // that touch and that miss, any-hit and closest-hit rays over a segment, model against model,
-// and the build with the memory kept per triangle. The peers' per-triangle tests use the same
-// exact tests as ours wherever the peer hands triangles to a callback, so that the hierarchies
-// are what is compared. Then the game's collision step per frame, on the largest shipped level
+// and the build with the memory kept per triangle; model against model on many copies of one
+// triangle (ours only). The peers' per-triangle tests use the same exact tests as ours wherever
+// the peer hands triangles to a callback, so that the hierarchies are what is compared. Then the game's collision step per frame, on the largest shipped level
 // and on the frame benchmark's reference level (a hidden GL window loads their textures).
 //
 // Run: xvfb-run -a build/bench/bench_collision --benchmark_min_time=0.2
@@ -378,6 +378,23 @@ void BM_ModelModel(benchmark::State& state, Impl impl) {
     state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(i);
 }
 
+// Ours only: two models of `state.range(0)` copies of one triangle each, their boxes on top of
+// each other but the triangles apart, so that every pair would have to be tried.
+void BM_ModelModelRepeated(benchmark::State& state) {
+    const int copies = static_cast<int>(state.range(0));
+    std::unique_ptr<CollisionModel3D> mine(newCollisionModel3D(false)), theirs(newCollisionModel3D(false));
+    for (int i = 0; i < copies; ++i) {
+        mine->addTriangle(0, 0, 0, 1, 0, 0, 0, 1, 1);
+        theirs->addTriangle(1, 1, 0, 1, 0.9f, 0, 0.9f, 1, 0);
+    }
+    mine->finalize();
+    theirs->finalize();
+    for (auto _ : state) {
+        const bool hit = mine->collision(theirs.get());
+        benchmark::DoNotOptimize(hit);
+    }
+}
+
 void BM_Build(benchmark::State& state, Impl impl) {
     const Mesh& mesh = TheTerrain();
     const double indexedBytes = static_cast<double>(mesh.vertices.size() * sizeof(float) +
@@ -466,6 +483,7 @@ BENCHMARK_CAPTURE(BM_Ray, Ode, Ode, true)->Name("BM_RayClosest/Ode");
 BENCHMARK_CAPTURE(BM_ModelModel, Ours, Ours)->Name("BM_ModelModel/Ours");
 BENCHMARK_CAPTURE(BM_ModelModel, Bullet, Bullet)->Name("BM_ModelModel/Bullet");
 BENCHMARK_CAPTURE(BM_ModelModel, Ode, Ode)->Name("BM_ModelModel/Ode");
+BENCHMARK(BM_ModelModelRepeated)->Name("BM_ModelModelRepeated/Ours")->Arg(1024)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Build, Ours, Ours)->Name("BM_Build/Ours")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Build, Bullet, Bullet)->Name("BM_Build/Bullet")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Build, Ode, Ode)->Name("BM_Build/Ode")->Unit(benchmark::kMillisecond);

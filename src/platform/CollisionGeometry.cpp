@@ -20,12 +20,6 @@ double Distance2(Vec a, Vec b) {
     return Dot(d, d);
 }
 
-// Inside or on the border of triangle (a, b, c) with normal n, for a point in its plane.
-bool InsideTriangle(Vec p, Vec a, Vec b, Vec c, Vec n) {
-    return Dot(CrossProduct(b - a, p - a), n) >= 0.0 && Dot(CrossProduct(c - b, p - b), n) >= 0.0 &&
-           Dot(CrossProduct(a - c, p - c), n) >= 0.0;
-}
-
 // Coordinates of a point in the plane with normal n, dropping n's largest axis.
 struct Flat {
     double u;
@@ -93,19 +87,75 @@ bool CoplanarSegmentHitsTriangle(Vec p, Vec q, const Vec t[3], Vec n, Vec& point
     return false;
 }
 
+// Does the line through `origin` along `direction` pass through triangle (a, b, c), edges
+// included? Signed volumes instead of a rounded crossing point: exact in sign for exactly
+// placed input, and exactly opposite for an edge two triangles share, so nothing slips
+// between them.
+bool LineCrossesTriangle(Vec origin, Vec direction, Vec a, Vec b, Vec c) {
+    const Vec pa = a - origin, pb = b - origin, pc = c - origin;
+    const double s0 = Dot(direction, CrossProduct(pa, pb));
+    const double s1 = Dot(direction, CrossProduct(pb, pc));
+    const double s2 = Dot(direction, CrossProduct(pc, pa));
+    return (s0 >= 0.0 && s1 >= 0.0 && s2 >= 0.0) || (s0 <= 0.0 && s1 <= 0.0 && s2 <= 0.0);
+}
+
 // Segment pq against triangle t with normal n (not zero).
 bool SegmentHitsTriangle(Vec p, Vec q, const Vec t[3], Vec n, Vec& point) {
     const double dp = Dot(n, p - t[0]);
     const double dq = Dot(n, q - t[0]);
     if ((dp > 0.0 && dq > 0.0) || (dp < 0.0 && dq < 0.0)) return false;
     if (dp == 0.0 && dq == 0.0) return CoplanarSegmentHitsTriangle(p, q, t, n, point);
-    const Vec x = p + (q - p) * (dp / (dp - dq));
-    if (!InsideTriangle(x, t[0], t[1], t[2], n)) return false;
-    point = x;
+    if (!LineCrossesTriangle(p, q - p, t[0], t[1], t[2])) return false;
+    point = p + (q - p) * (dp / (dp - dq));
     return true;
 }
 
 bool Degenerate(Vec n) { return !(Dot(n, n) > 0.0); }
+
+// The line origin + t * direction (direction not zero), t in [tMin, tMax], against segment pq
+// (a point when p == q). Stores the smallest t of a common point. Only exactly coplanar or
+// collinear input can meet: a segment is hit by a ray only where it truly crosses it.
+bool LineMeetsSegment(Vec origin, Vec direction, double tMin, double tMax, Vec p, Vec q, double& t) {
+    const Vec e = q - p, w = p - origin;
+    const Vec n = CrossProduct(direction, e);
+    const double nn = Dot(n, n);
+    if (nn > 0.0) {
+        if (Dot(n, w) != 0.0) return false;  // skew lines
+        const double along = Dot(CrossProduct(w, direction), n) / nn;
+        if (!(along >= 0.0 && along <= 1.0)) return false;
+        const double hit = Dot(CrossProduct(w, e), n) / nn;
+        if (!(hit >= tMin && hit <= tMax)) return false;
+        t = hit;
+        return true;
+    }
+    // Parallel, or pq is a point: it must lie on the line, and then its span along it counts.
+    const Vec off = CrossProduct(direction, w);
+    if (Dot(off, off) != 0.0) return false;
+    const double dd = Dot(direction, direction);
+    const double tp = Dot(w, direction) / dd, tq = Dot(q - origin, direction) / dd;
+    const double low = std::fmax(tMin, std::fmin(tp, tq)), high = std::fmin(tMax, std::fmax(tp, tq));
+    if (!(low <= high)) return false;
+    t = low;
+    return true;
+}
+
+// Do segments pq and rs (either may be a point) share a point? Stores one.
+bool SegmentsMeet(Vec p, Vec q, Vec r, Vec s, Vec& point) {
+    double t = 0.0;
+    if (Degenerate(q - p)) {
+        if (Degenerate(s - r)) {
+            if (p.x != r.x || p.y != r.y || p.z != r.z) return false;
+            point = p;
+            return true;
+        }
+        if (!LineMeetsSegment(r, s - r, 0.0, 1.0, p, p, t)) return false;
+        point = p;
+        return true;
+    }
+    if (!LineMeetsSegment(p, q - p, 0.0, 1.0, r, s, t)) return false;
+    point = p + (q - p) * t;
+    return true;
+}
 
 }  // namespace
 
@@ -145,18 +195,26 @@ Vec ClosestPointOnTriangle(Vec p, Vec a, Vec b, Vec c) {
 bool RayHitsTriangle(Vec origin, Vec direction, Vec a, Vec b, Vec c, double tMin, double tMax,
                      double& t) {
     const Vec e1 = b - a, e2 = c - a;
-    const Vec pv = CrossProduct(direction, e2);
-    const double det = Dot(e1, pv);
-    if (det == 0.0 || !std::isfinite(det)) return false;
-    const double inverse = 1.0 / det;
-    const Vec tv = origin - a;
-    const double u = Dot(tv, pv) * inverse;
-    if (u < 0.0 || u > 1.0) return false;
-    const Vec qv = CrossProduct(tv, e1);
-    const double v = Dot(direction, qv) * inverse;
-    if (v < 0.0 || u + v > 1.0) return false;
-    const double hit = Dot(e2, qv) * inverse;
-    if (hit < tMin || hit > tMax) return false;
+    if (Degenerate(CrossProduct(e1, e2))) {
+        // A segment or a point: the nearest crossing of its three edges.
+        const Vec corners[3] = {a, b, c};
+        bool found = false;
+        for (int e = 0; e < 3; ++e) {
+            double hit = 0.0;
+            if (LineMeetsSegment(origin, direction, tMin, tMax, corners[e], corners[(e + 1) % 3], hit) &&
+                (!found || hit < t)) {
+                t = hit;
+                found = true;
+            }
+        }
+        return found;
+    }
+    const Vec n = CrossProduct(e1, e2);
+    const double along = Dot(n, direction);
+    if (along == 0.0 || !std::isfinite(along)) return false;
+    const double hit = Dot(n, a - origin) / along;
+    if (!(hit >= tMin && hit <= tMax)) return false;
+    if (!LineCrossesTriangle(origin, direction, a, b, c)) return false;
     t = hit;
     return true;
 }
@@ -165,7 +223,15 @@ bool TrianglesIntersect(const Vec a[3], const Vec b[3], Vec& point) {
     const Vec na = CrossProduct(a[1] - a[0], a[2] - a[0]);
     const Vec nb = CrossProduct(b[1] - b[0], b[2] - b[0]);
     const bool flatA = Degenerate(na), flatB = Degenerate(nb);
-    if (flatA && flatB) return false;  // two segments or points meet only by accident
+    if (flatA && flatB) {
+        // Two segments or points: any of their edges meeting.
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                if (SegmentsMeet(a[i], a[(i + 1) % 3], b[j], b[(j + 1) % 3], point)) return true;
+            }
+        }
+        return false;
+    }
     // Any common point of two triangles lies on an edge of one of them (in the coplanar case
     // too, unless one contains the other, which the vertex tests below catch).
     if (!flatB) {

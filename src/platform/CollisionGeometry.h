@@ -24,8 +24,9 @@ inline Vec CrossProduct(Vec a, Vec b) {
 Vec ClosestPointOnTriangle(Vec p, Vec a, Vec b, Vec c);
 
 // Ray origin + t * direction against triangle (a, b, c), edges included. On a hit with t in
-// [tMin, tMax], stores t and returns true. A ray in the triangle's plane, or a degenerate
-// triangle, is never hit (such contacts have no extent along the ray).
+// [tMin, tMax], stores t and returns true. A ray lying in a triangle's plane does not hit it;
+// a degenerate triangle is hit where the ray crosses or runs along its segment or point, which
+// only exactly placed input does.
 bool RayHitsTriangle(Vec origin, Vec direction, Vec a, Vec b, Vec c, double tMin, double tMax,
                      double& t);
 

@@ -2,7 +2,10 @@
 #include "platform/CollisionModel3D.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
+#include <numeric>
 
 #include "platform/CollisionGeometry.h"
 #include "platform/CollisionHierarchy.h"
@@ -15,6 +18,8 @@ namespace {
 constexpr int kStackSize = 2 * collision::kMaxDepth + 8;
 constexpr int kMaxLeafCorners = 3 * collision::kMaxLeafTriangles;
 constexpr float kBoxSlack = 1e-5f;
+// Leaf pairs between two looks at the clock of a time-limited model test.
+constexpr int kLeafPairsPerClockCheck = 8;
 
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
@@ -68,30 +73,6 @@ struct Ray {
     }
 };
 
-// A quick float test that lets through every triangle the exact test could hit (and some it
-// will not): barycentric and segment bounds get slack, and nearly parallel or thin triangles
-// always go on to the exact test.
-bool MayHit(const float o[3], const float d[3], const float* t, float low, float high) {
-    const float e1[3] = {t[3] - t[0], t[4] - t[1], t[5] - t[2]};
-    const float e2[3] = {t[6] - t[0], t[7] - t[1], t[8] - t[2]};
-    const float p[3] = {d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2], d[0] * e2[1] - d[1] * e2[0]};
-    const float det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
-    const float scale = (std::fabs(e1[0]) + std::fabs(e1[1]) + std::fabs(e1[2])) *
-                        (std::fabs(p[0]) + std::fabs(p[1]) + std::fabs(p[2]));
-    if (!(std::fabs(det) > 1e-3f * scale)) return true;
-    const float inverse = 1.0f / det;
-    const float tv[3] = {o[0] - t[0], o[1] - t[1], o[2] - t[2]};
-    const float u = (tv[0] * p[0] + tv[1] * p[1] + tv[2] * p[2]) * inverse;
-    constexpr float kSlack = 1e-3f;
-    if (u < -kSlack || u > 1.0f + kSlack) return false;
-    const float q[3] = {tv[1] * e1[2] - tv[2] * e1[1], tv[2] * e1[0] - tv[0] * e1[2], tv[0] * e1[1] - tv[1] * e1[0]};
-    const float v = (d[0] * q[0] + d[1] * q[1] + d[2] * q[2]) * inverse;
-    if (v < -kSlack || u + v > 1.0f + kSlack) return false;
-    const float hit = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) * inverse;
-    const float reach = kSlack * (std::fabs(low) + std::fabs(high) + 1.0f);
-    return hit >= low - reach && hit <= high + reach;
-}
-
 double Volume(const CollisionModel3D::Node& node) {
     return (double(node.max[0]) - node.min[0]) * (double(node.max[1]) - node.min[1]) *
            (double(node.max[2]) - node.min[2]);
@@ -104,6 +85,39 @@ bool Finite(const float* values, int count) {
         if (!std::isfinite(values[i])) return false;
     }
     return true;
+}
+
+// A triangle's corners in a fixed order, so that one surface given twice (in any corner order)
+// compares equal.
+std::array<float, 9> SortedCorners(const float* t) {
+    std::array<const float*, 3> c = {t, t + 3, t + 6};
+    std::sort(c.begin(), c.end(), [](const float* a, const float* b) { return std::lexicographical_compare(a, a + 3, b, b + 3); });
+    std::array<float, 9> key;
+    for (int v = 0; v < 3; ++v) std::copy_n(c[v], 3, key.begin() + v * 3);
+    return key;
+}
+
+// Keeps the first of each set of triangles covering the same corners. Copies add nothing to
+// any answer, and many copies on top of each other would make every pair test between two
+// models quadratic in them.
+void DropRepeatedTriangles(std::vector<float>& triangles) {
+    const std::size_t count = triangles.size() / 9;
+    std::vector<std::array<float, 9>> keys(count);
+    for (std::size_t i = 0; i < count; ++i) keys[i] = SortedCorners(&triangles[i * 9]);
+    std::vector<std::uint32_t> order(count);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    std::vector<char> keep(count, 1);
+    for (std::size_t i = 1; i < count; ++i) {
+        if (keys[order[i]] == keys[order[i - 1]]) keep[order[i]] = 0;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!keep[i]) continue;
+        if (kept != i) std::copy_n(&triangles[i * 9], 9, &triangles[kept * 9]);
+        ++kept;
+    }
+    triangles.resize(kept * 9);
 }
 
 // Rigid placement: world = R * model + t, R and t taken from a column-major matrix.
@@ -155,6 +169,7 @@ void CollisionModel3D::finalize() {
         if (Finite(&triangles[i], 9)) kept.insert(kept.end(), &triangles[i], &triangles[i] + 9);
     }
     triangles.swap(kept);
+    DropRepeatedTriangles(triangles);
     collision::BuildHierarchy(triangles, nodes);
     triangles.shrink_to_fit();
 }
@@ -261,7 +276,6 @@ bool CollisionModel3D::rayCollision(const float origin[3], const float direction
         ray.moves[k] = static_cast<float>(d[k]) != 0.0f;
         ray.inverse[k] = ray.moves[k] ? 1.0f / static_cast<float>(d[k]) : 0.0f;
     }
-    const float rayDirectionF[3] = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
     const Vec rayOrigin{o[0], o[1], o[2]};
     const Vec rayDirection{d[0], d[1], d[2]};
     const double low = segmentMin;
@@ -293,7 +307,6 @@ bool CollisionModel3D::rayCollision(const float origin[3], const float direction
         for (std::uint32_t i = node.offset; i < node.offset + node.count; ++i) {
             const float* t = &triangles[static_cast<std::size_t>(i) * 9];
             double hit = 0.0;
-            if (!MayHit(ray.origin, rayDirectionF, t, segmentMin, static_cast<float>(high))) continue;
             if (collision::RayHitsTriangle(rayOrigin, rayDirection, Corner(t, 0), Corner(t, 1), Corner(t, 2), low, high,
                                            hit)) {
                 found = i;
@@ -310,8 +323,13 @@ bool CollisionModel3D::rayCollision(const float origin[3], const float direction
 }
 
 bool CollisionModel3D::collision(CollisionModel3D* other, int /*accuracyDepth*/,
-                                 int /*maxProcessingTime*/, const float* otherTransform) {
+                                 int maxProcessingTime, const float* otherTransform) {
     if (other == nullptr || nodes.empty() || other->nodes.empty()) return false;
+    using Clock = std::chrono::steady_clock;
+    const bool limited = maxProcessingTime > 0;
+    const Clock::time_point deadline = limited ? Clock::now() + std::chrono::milliseconds(maxProcessingTime)
+                                               : Clock::time_point();
+    int leafPairsUntilCheck = kLeafPairsPerClockCheck;
     const float* placement = otherTransform != nullptr ? otherTransform : other->transform;
     // The other model's frame expressed in this one's: relative = inverse(this) * other.
     double rotation[3][3], translation[3];
@@ -358,6 +376,10 @@ bool CollisionModel3D::collision(CollisionModel3D* other, int /*accuracyDepth*/,
         const std::uint32_t mineIndex = stack[top][0], theirIndex = stack[top][1];
         if (!overlaps(mine, theirs)) continue;
         if (mine.count != 0 && theirs.count != 0) {
+            if (limited && --leafPairsUntilCheck == 0) {
+                if (Clock::now() >= deadline) return false;
+                leafPairsUntilCheck = kLeafPairsPerClockCheck;
+            }
             Vec moved[kMaxLeafCorners];
             for (std::uint32_t j = 0; j < theirs.count; ++j) {
                 const float* t = &other->triangles[static_cast<std::size_t>(theirs.offset + j) * 9];

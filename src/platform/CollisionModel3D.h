@@ -1,12 +1,13 @@
 // Triangle-model collision: sphere, ray and model-against-model tests on a triangle soup.
 //
 // A model collects triangles (setTriangleNumber, addTriangle), is made ready once by finalize
-// (which builds a bounding-volume hierarchy; triangles added afterwards are ignored) and is
-// then placed in the world by setTransform. Queries take world coordinates and bring them into
-// the model's own frame, so a model moved every frame costs nothing but the new matrix. The
-// transform must be rigid (rotation and translation): a scale would change the distances the
-// queries measure. Queries allocate nothing; a query on a model that is not finalized, or that
-// has no triangles, reports no contact.
+// (which keeps one of each set of triangles with the same corners and builds a bounding-volume
+// hierarchy; triangles added afterwards are ignored) and is then placed in the world by
+// setTransform. Queries take world coordinates and bring them into the model's own frame, so a
+// model moved every frame costs nothing but the new matrix. The transform must be rigid
+// (rotation and translation): a scale would change the distances the queries measure. Queries
+// allocate nothing; a query on a model that is not finalized, or that has no triangles, reports
+// no contact.
 //
 // Touching counts: a sphere whose centre is exactly `radius` from a triangle hits it, a ray that
 // grazes an edge hits it, two triangles that share only a point collide. Degenerate triangles
@@ -38,10 +39,11 @@ public:
     void setTransform(const float matrix[16]);
 
     // True when some triangle of this model and some triangle of `other` intersect.
-    // `accuracyDepth` and `maxProcessingTime` are accepted for the callers that pass them; the
-    // test is always exact and complete. `otherTransform`, when given, places `other` instead
-    // of its own transform. Reports the pair found (this model's triangle first) and a point
-    // common to both.
+    // `accuracyDepth` is accepted for the callers that pass it; the test is always exact. With
+    // `maxProcessingTime` above 0 (milliseconds) a test that has found nothing by then gives up
+    // and reports no contact; 0 tests completely. `otherTransform`, when given, places `other`
+    // instead of its own transform. Reports the pair found (this model's triangle first) and a
+    // point common to both.
     bool collision(CollisionModel3D* other, int accuracyDepth = -1, int maxProcessingTime = 0,
                    const float* otherTransform = nullptr);
 
@@ -61,6 +63,7 @@ public:
     bool getCollidingTriangles(float triangle1[9], float triangle2[9], bool modelCoordinates = true);
     bool getCollisionPoint(float point[3], bool modelCoordinates = true);
 
+    // The triangles kept by finalize (before it, those added).
     int TriangleCount() const { return static_cast<int>(triangles.size() / 9); }
     bool IsFinalized() const { return finalized; }
     // Bytes this model keeps for its triangles and hierarchy (not counting the object itself).

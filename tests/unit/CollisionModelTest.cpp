@@ -174,8 +174,17 @@ TEST(CollisionModel, DegenerateAndUnusableInputNeitherBreaksNorMisplacesContacts
     ASSERT_TRUE(flat->sphereCollision(atPoint, 0.1f));
     flat->getCollisionPoint(point, false);
     EXPECT_FLOAT_EQ(point[2], 3.0f);
+    // A ray crossing the segment hits it there; one passing beside it does not.
     const float origin[3] = {0.5f, 0, 1}, down[3] = {0, 0, -1};
-    flat->rayCollision(origin, down, true, 0.0f, 5.0f);  // may go either way; must not fail
+    ASSERT_TRUE(flat->rayCollision(origin, down, true, 0.0f, 5.0f));
+    flat->getCollisionPoint(point, false);
+    EXPECT_FLOAT_EQ(point[0], 0.5f);
+    EXPECT_FLOAT_EQ(point[1], 0.0f);
+    EXPECT_FLOAT_EQ(point[2], 0.0f);
+    const float beside[3] = {0.5f, 0.01f, 1}, atPointAbove[3] = {3, 3, 4};
+    EXPECT_FALSE(flat->rayCollision(beside, down, true, 0.0f, 5.0f));
+    EXPECT_TRUE(flat->rayCollision(atPointAbove, down, true, 0.0f, 5.0f));
+    EXPECT_FALSE(flat->rayCollision(atPointAbove, down, true, 0.0f, 0.9f)) << "the point lies at t = 1";
     Model unit = Make({kUnit});
     Model crossing = Make({{0.2f, 0.2f, -1, 0.2f, 0.2f, 1, 0.2f, 0.2f, 0}});  // a segment
     ASSERT_TRUE(unit->collision(crossing.get()));
@@ -211,8 +220,10 @@ TEST(CollisionModel, DegenerateAndUnusableInputNeitherBreaksNorMisplacesContacts
 TEST(CollisionModel, ManyTrianglesWithOneCentreStillBuildAndAnswer) {
     // Every triangle alike: no split separates them, yet leaves stay small and queries exact.
     std::vector<std::vector<float>> same(5000, kUnit);
+    same.push_back({1, 0, 0, 0, 1, 0, 0, 0, 0});  // the same corners in another order
     same.push_back({10, 0, 0, 11, 0, 0, 10, 1, 0});
     Model model = Make(same);
+    EXPECT_EQ(model->TriangleCount(), 2) << "copies of one triangle are kept once";
     const float far[3] = {10.2f, 0.2f, 0.5f};
     ASSERT_TRUE(model->sphereCollision(far, 0.5f));
     float point[3];
@@ -220,4 +231,80 @@ TEST(CollisionModel, ManyTrianglesWithOneCentreStillBuildAndAnswer) {
     EXPECT_FLOAT_EQ(point[0], 10.2f);
     const float origin[3] = {0.3f, 0.3f, -1.0f}, up[3] = {0, 0, 1};
     EXPECT_TRUE(model->rayCollision(origin, up, true, 0.0f, 2.0f));
+}
+
+TEST(CollisionModel, ZeroAreaTrianglesCollideWhereTheirSegmentsOrPointsMeet) {
+    // Each case: two zero-area triangles, and whether they share a point.
+    struct Case {
+        const char* what;
+        std::vector<float> first, second;
+        bool meet;
+    } cases[] = {
+        {"crossing segments", {0, 0, 0, 2, 2, 0, 1, 1, 0}, {0, 2, 0, 2, 0, 0, 0, 2, 0}, true},
+        {"segments sharing an end", {0, 0, 0, 1, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 1, 1, 1, 1, 1}, true},
+        {"collinear overlapping", {0, 0, 0, 2, 0, 0, 1, 0, 0}, {1.5f, 0, 0, 3, 0, 0, 3, 0, 0}, true},
+        {"a point on a segment", {0, 0, 0, 2, 2, 2, 2, 2, 2}, {1, 1, 1, 1, 1, 1, 1, 1, 1}, true},
+        {"equal points", {4, 5, 6, 4, 5, 6, 4, 5, 6}, {4, 5, 6, 4, 5, 6, 4, 5, 6}, true},
+        {"skew segments", {0, 0, 0, 2, 0, 0, 1, 0, 0}, {1, -1, 1, 1, 1, 1, 1, 1, 1}, false},
+        {"collinear apart", {0, 0, 0, 1, 0, 0, 1, 0, 0}, {1.5f, 0, 0, 3, 0, 0, 3, 0, 0}, false},
+        {"parallel segments", {0, 0, 0, 2, 0, 0, 2, 0, 0}, {0, 1, 0, 2, 1, 0, 2, 1, 0}, false},
+        {"crossing lines, short segment", {0, 0, 0, 2, 2, 0, 2, 2, 0}, {0, 2, 0, 0.9f, 1.1f, 0, 0.9f, 1.1f, 0}, false},
+        {"a point beside a segment", {0, 0, 0, 2, 0, 0, 2, 0, 0}, {1, 0.001f, 0, 1, 0.001f, 0, 1, 0.001f, 0}, false},
+    };
+    for (const Case& c : cases) {
+        Model first = Make({c.first});
+        Model second = Make({c.second});
+        // Placed alike far from the origin by a quarter turn, which moves them exactly.
+        float m[16];
+        Placement(90.0f, 1000.0f, -64.0f, 2048.0f, m);
+        m[0] = m[10] = 0.0f;  // cos 90 exactly
+        first->setTransform(m);
+        second->setTransform(m);
+        EXPECT_EQ(first->collision(second.get()), c.meet) << c.what;
+        EXPECT_EQ(second->collision(first.get()), c.meet) << c.what << ", the other way round";
+        if (!c.meet) continue;
+        float point[3];
+        ASSERT_TRUE(first->getCollisionPoint(point, true));
+        // The point lies on both: within the boxes of both segments.
+        for (int k = 0; k < 3; ++k) {
+            for (const std::vector<float>* t : {&c.first, &c.second}) {
+                EXPECT_GE(point[k], std::fmin((*t)[k], (*t)[3 + k]) - 1e-6f) << c.what;
+                EXPECT_LE(point[k], std::fmax((*t)[k], (*t)[3 + k]) + 1e-6f) << c.what;
+            }
+        }
+    }
+}
+
+TEST(CollisionModel, RayFromFarAwayHitsNearAnEdge) {
+    // A small triangle hit 0.03 of its size inside an edge by a ray starting some 1e5 away.
+    Model model = Make({{36.4989204f, 17.8594913f, 27.1642227f, 36.9179497f, 18.2647266f, 27.2083893f,
+                         36.7916489f, 18.1686115f, 27.4105625f}});
+    const float origin[3] = {25204.623f, -17686.123f, -95120.6641f};
+    const float direction[3] = {-0.25167805f, 0.17704308f, 0.951479852f};
+    EXPECT_TRUE(model->rayCollision(origin, direction, false, 0.0f, 2e5f));
+    EXPECT_TRUE(model->rayCollision(origin, direction, true, 0.0f, 2e5f));
+}
+
+TEST(CollisionModel, ATimeLimitedModelTestGivesUpWithoutAContact) {
+    std::vector<bool> outcomes;
+    // 512 x 512 slightly different triangles whose boxes all overlap but which never meet, and
+    // one crossing pair beside them; mirrored, so that one of the two walks meets the slow part
+    // before the crossing.
+    for (const float side : {1.0f, -1.0f}) {
+        std::vector<std::vector<float>> mine, theirs;
+        for (int i = 0; i < 512; ++i) {
+            const float j = i * 1e-6f;
+            mine.push_back({j, 0, 0, 1 + j, 0, 0, j, 1, 1});
+            theirs.push_back({1, 1 + j, 0, 1, 0.9f + j, 0, 0.9f, 1 + j, 0});
+        }
+        mine.push_back({10 * side, 0, 0, 10 * side + 1, 0, 0, 10 * side, 1, 0});
+        theirs.push_back({10 * side + 0.2f, 0.2f, -1, 10 * side + 0.2f, 0.2f, 1, 10 * side + 0.6f, 0.1f, 0});
+        Model a = Make(mine), b = Make(theirs);
+        EXPECT_TRUE(a->collision(b.get())) << "unlimited, side " << side;
+        float point[3];
+        a->getCollisionPoint(point, false);
+        EXPECT_NEAR(point[0], 10 * side + 0.2f, 1e-5) << "side " << side;
+        outcomes.push_back(a->collision(b.get(), -1, 1));
+    }
+    EXPECT_FALSE(outcomes[0] && outcomes[1]) << "a millisecond cannot cover a quarter million pair tests";
 }

@@ -2,7 +2,9 @@
 // precision, written independently of the library. Seeded random meshes (with some degenerate
 // triangles), rigid placements, spheres, rays and mesh pairs. Wherever the oracle's distance to
 // a contact exceeds kMargin the answers must agree exactly; closer cases may go either way. Every
-// reported contact must lie on the reported triangle, which must be one of the mesh's.
+// reported contact must lie on the reported triangle, which must be one of the mesh's. Then the
+// corners: rays from far away through an edge two triangles share, and shapes placed exactly
+// on a lattice (coplanar, touching, segments and points), where every case is decided.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -193,11 +195,11 @@ Mesh RandomMesh(Random& random, int count, const float placement[16], double ext
 }
 
 // The reported triangle (nine floats, world) is one of `triangles` to within the margin.
-bool IsOneOf(const float* reported, const std::vector<Tri>& triangles) {
+bool IsOneOf(const float* reported, const std::vector<Tri>& triangles, double margin = kMargin) {
     for (const Tri& t : triangles) {
         bool same = true;
         for (int v = 0; v < 3 && same; ++v) {
-            same = Length(t.p[v] - V{reported[v * 3], reported[v * 3 + 1], reported[v * 3 + 2]}) < kMargin;
+            same = Length(t.p[v] - V{reported[v * 3], reported[v * 3 + 1], reported[v * 3 + 2]}) < margin;
         }
         if (same) return true;
     }
@@ -376,4 +378,156 @@ TEST(CollisionOracle, MeshPairsAgreeWithBruteForce) {
     EXPECT_GT(tally.decided, 600) << tally.hits << " hits, " << tally.misses << " misses";
     EXPECT_GT(tally.hits, 200);
     EXPECT_GT(tally.misses, 200);
+}
+
+TEST(CollisionOracle, RaysThroughASharedEdgeFromFarAwayHitOneSide) {
+    // Quads of two triangles sharing a diagonal, placed up to 10^4 from the origin; rays aimed
+    // at a point of the diagonal from 3 to 10^5 quad sizes away. The float rounding of origin
+    // and direction moves the ray by far less than the quad's inner margin, so every ray hits.
+    Random random(31);
+    int hits = 0;
+    for (int quad = 0; quad < 400; ++quad) {
+        float placement[16];
+        RandomPlacement(random, placement);
+        const V far = random.Point(1e4);
+        placement[12] += static_cast<float>(far.x);
+        placement[13] += static_cast<float>(far.y);
+        placement[14] += static_cast<float>(far.z);
+        const double size = random.Uniform(0.05, 2.0);
+        const V corner = random.Point(1e4 / 3);
+        V u = random.Unit() * size, v = random.Unit() * size;
+        if (Length(Cross(u, v)) < 0.3 * size * size) v = Cross(u, random.Unit()) * (1.0 / size);
+        const V p[4] = {corner, corner + u, corner + u + v, corner + v};
+        std::vector<float> corners;
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+            for (double c : {p[i].x, p[i].y, p[i].z}) corners.push_back(static_cast<float>(c));
+        }
+        std::unique_ptr<CollisionModel3D> model(newCollisionModel3D(false));
+        model->addTriangle(&corners[0], &corners[3], &corners[6]);
+        model->addTriangle(&corners[9], &corners[12], &corners[15]);
+        model->finalize();
+        model->setTransform(placement);
+        const std::vector<Tri> world = {{{Place(placement, &corners[0]), Place(placement, &corners[3]), Place(placement, &corners[6])}},
+                                        {{Place(placement, &corners[9]), Place(placement, &corners[12]), Place(placement, &corners[15])}}};
+        // The aim: a point of the shared diagonal; the ray comes from well off the quad's plane.
+        const V aim = world[0].p[0] + (world[0].p[2] - world[0].p[0]) * random.Uniform(0.2, 0.8);
+        V n = Cross(world[0].p[1] - world[0].p[0], world[0].p[2] - world[0].p[0]);
+        n = n * (1.0 / Length(n));
+        V toward = random.Unit();
+        if (std::fabs(Dot(toward, n)) < 0.3) toward = (toward + n) * (1.0 / Length(toward + n));
+        const double distance = size * std::pow(10.0, random.Uniform(0.5, 5.0));
+        const V origin = aim - toward * distance;
+        const float o[3] = {static_cast<float>(origin.x), static_cast<float>(origin.y), static_cast<float>(origin.z)};
+        const float d[3] = {static_cast<float>(toward.x), static_cast<float>(toward.y), static_cast<float>(toward.z)};
+        const float length = static_cast<float>(2.0 * distance);
+        for (const bool closest : {false, true}) {
+            ASSERT_TRUE(model->rayCollision(o, d, closest, 0.0f, length))
+                << "quad " << quad << " at " << distance / size << " sizes";
+            float triangle[9], repeated[9], point[3];
+            model->getCollidingTriangles(triangle, repeated, false);
+            model->getCollisionPoint(point, false);
+            // Far from the origin the float report is as near as float allows.
+            const double rounding = 1e-6 * (Length(aim) + 1.0);
+            EXPECT_TRUE(IsOneOf(triangle, world, rounding)) << "quad " << quad;
+            EXPECT_LT(Length(AsV(point) - aim), 1e-5 * distance + rounding) << "quad " << quad;
+            ++hits;
+        }
+    }
+    EXPECT_EQ(hits, 800);
+}
+
+namespace {
+
+// A random turn by quarter turns (a signed permutation of the axes) and a whole-number shift
+// far from the origin: placed corners stay exact, so exact coplanarity and touching survive.
+void ExactPlacement(Random& random, float m[16]) {
+    int axes[3] = {0, 1, 2};
+    std::swap(axes[0], axes[random.Int(3)]);
+    std::swap(axes[1], axes[1 + random.Int(2)]);
+    for (int i = 0; i < 16; ++i) m[i] = 0;
+    for (int col = 0; col < 3; ++col) m[col * 4 + axes[col]] = random.Int(2) == 0 ? 1.0f : -1.0f;
+    m[12] = 1024.0f + 0.5f * random.Int(2);
+    m[13] = -512.0f + 0.5f * random.Int(2);
+    m[14] = 4096.0f + 0.5f * random.Int(2);
+    m[15] = 1;
+}
+
+// Corners on a half-unit lattice: proper triangles, often several in one plane, segments
+// (collinear corners) and points.
+std::vector<float> LatticeTriangle(Random& random, double level) {
+    auto lattice = [&](bool flat) {
+        return V{0.5 * (random.Int(5) - 2), 0.5 * (random.Int(5) - 2), flat ? level : 0.5 * (random.Int(5) - 2)};
+    };
+    const bool flat = random.Int(2) == 0;
+    V p[3] = {lattice(flat), lattice(flat), lattice(flat)};
+    switch (random.Int(4)) {
+    case 0: p[2] = p[random.Int(2)]; break;                    // a segment with a repeated end
+    case 1: p[2] = p[0] + (p[1] - p[0]) * 0.5; break;           // a segment with its middle
+    case 2: p[1] = p[0]; p[2] = p[0]; break;                     // a point
+    default: break;
+    }
+    std::vector<float> corners;
+    for (const V& c : p) {
+        for (double x : {c.x, c.y, c.z}) corners.push_back(static_cast<float>(x));
+    }
+    return corners;
+}
+
+// Distance between two triangles (either may be degenerate): they meet iff an edge of one
+// meets the other.
+double TriangleDistance(const Tri& s, const Tri& t) {
+    double distance = 1e300, inset = -1;
+    for (int e = 0; e < 3; ++e) {
+        distance = std::min(distance, SegmentTriangle(s.p[e], s.p[(e + 1) % 3], t, inset));
+        distance = std::min(distance, SegmentTriangle(t.p[e], t.p[(e + 1) % 3], s, inset));
+    }
+    return distance;
+}
+
+}  // namespace
+
+TEST(CollisionOracle, ExactlyCoplanarAndDegeneratePairsAgreeWithBruteForce) {
+    // On the lattice two shapes either share a point or lie clearly apart (at least a few
+    // hundredths), so every case is decided, touching ones included.
+    Random random(2024);
+    Tally tally;
+    int bothDegenerate = 0;
+    for (int pair = 0; pair < 5000; ++pair) {
+        float first[16], second[16];
+        ExactPlacement(random, first);
+        ExactPlacement(random, second);
+        const double level = 0.5 * (random.Int(3) - 1);
+        std::vector<float> a = LatticeTriangle(random, level), b = LatticeTriangle(random, level);
+        std::unique_ptr<CollisionModel3D> ma(newCollisionModel3D(false)), mb(newCollisionModel3D(false));
+        ma->addTriangle(&a[0], &a[3], &a[6]);
+        mb->addTriangle(&b[0], &b[3], &b[6]);
+        ma->finalize();
+        mb->finalize();
+        // Most pairs in one placement, where a shared plane stays shared.
+        const float* placeB = random.Int(4) != 0 ? first : second;
+        ma->setTransform(first);
+        mb->setTransform(placeB);
+        const Tri sa = {{Place(first, &a[0]), Place(first, &a[3]), Place(first, &a[6])}};
+        const Tri sb = {{Place(placeB, &b[0]), Place(placeB, &b[3]), Place(placeB, &b[6])}};
+        const double distance = TriangleDistance(sa, sb);
+        ASSERT_TRUE(distance < 1e-9 || distance > 1e-3) << "pair " << pair << " distance " << distance;
+        const bool meet = distance < 1e-9;
+        ASSERT_EQ(ma->collision(mb.get()), meet) << "pair " << pair;
+        ASSERT_EQ(mb->collision(ma.get()), meet) << "pair " << pair << ", the other way round";
+        ++tally.decided;
+        if (!meet) {
+            ++tally.misses;
+            continue;
+        }
+        ++tally.hits;
+        if (Degenerate(sa) && Degenerate(sb)) ++bothDegenerate;
+        // The point on both, to the float rounding of coordinates some 4,000 from the origin.
+        float point[3];
+        ma->getCollisionPoint(point, false);
+        EXPECT_LT(PointTriangleDistance(AsV(point), sa), 1e-3) << "pair " << pair;
+        EXPECT_LT(PointTriangleDistance(AsV(point), sb), 1e-3) << "pair " << pair;
+    }
+    EXPECT_GT(tally.hits, 600) << bothDegenerate;
+    EXPECT_GT(tally.misses, 600) << tally.hits;
+    EXPECT_GT(bothDegenerate, 100) << "pairs of segments or points that meet";
 }
