@@ -1,9 +1,18 @@
-// Bitmap text through GLUT's fonts.
+// Bitmap text through GLUT's fonts, outlined so that it reads over any background.
 #include "game/Menu.h"
 
 #include "render/GL.h"
 
 #include "app/WindowQueries.h"
+#include "game/TextContrast.h"
+
+namespace {
+
+// The eight one-pixel shifts of the outline: every pixel touching a glyph, diagonals too.
+constexpr float kOutlineShifts[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                        {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+
+}  // namespace
 
 GameMenu* Menu::gameMenu = nullptr;
 
@@ -17,15 +26,27 @@ float Menu::TextWidth(const std::string& text) const {
     return width;
 }
 
-void Menu::DrawCharacters(const std::string& text) {
-    for (unsigned char c : text) glutBitmapCharacter(font, c);
+void Menu::DrawCharacters(float x, float y, const std::string& text) {
+    const auto glyphsAt = [&](float atX, float atY) {
+        glWindowPos2f(atX, atY);
+        for (unsigned char c : text) glutBitmapCharacter(font, c);
+    };
+    // Text lies over whatever the scene shows there, sky as bright as the white text included:
+    // the glyphs are drawn shifted by one pixel each way in black or white, whichever stands
+    // out more from the text colour, then in their own colour on top.
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    const float outline = OutlineGrey(colour[0], colour[1], colour[2]);
+    glColor4f(outline, outline, outline, colour[3]);
+    for (const auto& shift : kOutlineShifts) glyphsAt(x + shift[0], y + shift[1]);
+    glColor4fv(colour);
+    glyphsAt(x, y);
 }
 
 void Menu::DrawCentred(float x, float y, const std::string& text) {
     lastWidth = TextWidth(text);
     const float height = static_cast<float>(ActiveWindowQueries().windowHeight());
-    glWindowPos2f(x - lastWidth / 2.0f, height - y);
-    DrawCharacters(text);
+    DrawCharacters(x - lastWidth / 2.0f, height - y, text);
 }
 
 void Menu::DrawText(float x, float y, const std::string& text, bool rightAligned) {
@@ -33,8 +54,7 @@ void Menu::DrawText(float x, float y, const std::string& text, bool rightAligned
     const WindowQueries& window = ActiveWindowQueries();
     const float width = static_cast<float>(window.windowWidth());
     const float height = static_cast<float>(window.windowHeight());
-    glWindowPos2f(rightAligned ? width - x - lastWidth : x, height - y);
-    DrawCharacters(text);
+    DrawCharacters(rightAligned ? width - x - lastWidth : x, height - y, text);
 }
 
 void Menu::AddMessage(const std::string& text) {

@@ -16,6 +16,8 @@ public:
     Menu();
 
     float TextWidth(const std::string& text) const;
+    // Both draw in the current colour with a one-pixel black or white outline around every
+    // glyph (whichever contrasts more with that colour), so that the text reads over any scene.
     void DrawCentred(float x, float y, const std::string& text);
     // With `rightAligned` the text ends x pixels from the window's right edge.
     void DrawText(float x, float y, const std::string& text, bool rightAligned);
@@ -70,7 +72,10 @@ public:
     static GameMenu* gameMenu;
 
 private:
-    void DrawCharacters(const std::string& text);
+    // The text with its first glyph's origin at window pixel (x, y) from the bottom left, in
+    // the current colour over a one-pixel outline that contrasts with it; the current colour
+    // and the raster position after the text are as plain glyphs would leave them.
+    void DrawCharacters(float x, float y, const std::string& text);
 
     void* font;
     float lastWidth = 0.0f;

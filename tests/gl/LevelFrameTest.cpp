@@ -204,9 +204,9 @@ TEST_F(LevelFrame, TheRunningLevelIsDrawnBehindTheBriefing) {
     EXPECT_TRUE(camera.IsFollowing());
     const FrameCapture briefing;
     // The room's walls fill much of the picture, darkened by the overlay; white is left only
-    // in the briefing's text, none of the loading screen.
+    // in the briefing's text and the outline of its red lines, none of the loading screen.
     EXPECT_GT(640 * 480 - briefing.Count(Rgb{0, 0, 0}, 0, 0, 639, 479, 8), 640 * 480 / 3);
-    EXPECT_LT(briefing.Count(Rgb{255, 255, 255}, 0, 0, 639, 479), 1000);
+    EXPECT_LT(briefing.Count(Rgb{255, 255, 255}, 0, 0, 639, 479), 5000);
 
     game.Select();
     Step();

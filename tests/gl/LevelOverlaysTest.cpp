@@ -61,6 +61,13 @@ protected:
     InkExtent TextInk(const FrameCapture& shot, const Rgb& background, float y) const {
         return shot.Ink(background, FrameCapture::TextTop(y), FrameCapture::TextBottom(y));
     }
+    // A line is all `colour` when its ink is nothing but glyphs of it and their outline, which
+    // is black around light text and white around dark text.
+    int InkOtherThan(const FrameCapture& shot, const Rgb& colour, float y) const {
+        const Rgb outline = colour == kWhite ? Rgb{0, 0, 0} : kWhite;
+        return TextInk(shot, shot.At(4, 4), y).pixels - Pixels(shot, colour, y) -
+               Pixels(shot, outline, y);
+    }
 };
 
 TEST_F(LevelOverlays, PauseDimsTheLevelAndContinues) {
@@ -126,10 +133,13 @@ TEST_F(LevelOverlays, LevelDoneUnlocksAndStartsTheNextMission) {
     EXPECT_EQ(game.ItemCount(), 1);
     EXPECT_TRUE(game.LevelDoneShown());
     EXPECT_GT(Pixels(shot, kWhite, Line(0)), 0);
+    EXPECT_EQ(InkOtherThan(shot, kWhite, Line(0)), 0);
     const InkExtent next = TextInk(shot, shot.At(4, 4), Line(1));
     EXPECT_NEAR((next.left + next.right) / 2.0, 320.0, 3.0);
-    EXPECT_EQ(Pixels(shot, kHighlight, Line(1)), next.pixels);  // "START NEXT LEVEL"
+    EXPECT_GT(Pixels(shot, kHighlight, Line(1)), 0);  // "START NEXT LEVEL"
+    EXPECT_EQ(InkOtherThan(shot, kHighlight, Line(1)), 0);
     EXPECT_GT(Pixels(shot, kWhite, Line(2)), 0);
+    EXPECT_EQ(InkOtherThan(shot, kWhite, Line(2)), 0);
 
     game.Select();
     testing::internal::CaptureStdout();
@@ -148,10 +158,11 @@ TEST_F(LevelOverlays, LastMissionCongratulatesWithOnlyTheWayBack) {
     EXPECT_EQ(game.ItemCount(), 0);
     EXPECT_EQ(game.SelectedItem(), 0);
     EXPECT_GT(Pixels(shot, kWhite, Line(0)), 0);
+    EXPECT_EQ(InkOtherThan(shot, kWhite, Line(0)), 0);
     EXPECT_GT(Pixels(shot, kWhite, Line(1)), 0);
-    const InkExtent back = TextInk(shot, shot.At(4, 4), Line(2));
-    EXPECT_EQ(Pixels(shot, kHighlight, Line(2)), back.pixels);  // "MAIN MENU"
-    EXPECT_GT(back.pixels, 0);
+    EXPECT_EQ(InkOtherThan(shot, kWhite, Line(1)), 0);
+    EXPECT_GT(Pixels(shot, kHighlight, Line(2)), 0);  // "MAIN MENU"
+    EXPECT_EQ(InkOtherThan(shot, kHighlight, Line(2)), 0);
 
     game.Select();
     testing::internal::CaptureStdout();
@@ -172,7 +183,8 @@ TEST_F(LevelOverlays, BriefingShowsTheMissionUntilSelected) {
         const InkExtent ink = TextInk(shot, shot.At(4, 4), lines[m]);
         ASSERT_GT(ink.pixels, 0) << m;
         EXPECT_NEAR((ink.left + ink.right) / 2.0, 320.0, 3.0) << m;
-        EXPECT_EQ(Pixels(shot, colours[m], lines[m]), ink.pixels) << m;
+        EXPECT_GT(Pixels(shot, colours[m], lines[m]), 0) << m;
+        EXPECT_EQ(InkOtherThan(shot, colours[m], lines[m]), 0) << m;
     }
     EXPECT_EQ(TextInk(shot, shot.At(4, 4), 280.0f).pixels, 0);
 

@@ -134,8 +134,9 @@ TEST_F(MissionHud, HelpShowsEighteenLinesInPlayAndTwentyFourInTheEditor) {
         for (int i = 0; i < lines; ++i) {
             const InkExtent ink = lineInk(shot, plain, i);
             ASSERT_GT(ink.pixels, 0) << editor << " line " << i;
-            // Right-aligned: each line ends just short of 60 pixels from the right edge.
-            EXPECT_LE(ink.right, 579) << editor << " line " << i;
+            // Right-aligned: each line's glyphs end just short of 60 pixels from the right
+            // edge, their one-pixel outline at most on the 60th.
+            EXPECT_LE(ink.right, 580) << editor << " line " << i;
             EXPECT_GE(ink.right, 574) << editor << " line " << i;
         }
         EXPECT_EQ(lineInk(shot, plain, lines).pixels, 0) << editor;
