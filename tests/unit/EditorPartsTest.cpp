@@ -231,7 +231,10 @@ TEST(UnloadedFileLines, NamesEveryFileWithinTheWidthAndCountsWhatDoesNotFit) {
     const std::vector<Case> cases = {
         {{}, 40, 3, {}},
         {{"a.md2", "b.png"}, 40, 3, {"Not loaded: a.md2, b.png"}},
-        {{"a.md2", "b.png", "c.jpg"}, 24, 3, {"Not loaded: a.md2, b.png", "Not loaded (cont.): c.jpg"}},
+        {{"a.md2", "b.png", "c.jpg"},
+         24,
+         3,
+         {"Not loaded: a.md2, b.png", "Not loaded (cont.): c.jpg"}},
         // Wider than a line alone: it still gets its own.
         {{"a_very_long_model_name.md2"}, 20, 3, {"Not loaded: a_very_long_model_name.md2"}},
         {{"a.md2", "b.png", "c.jpg", "d.jpg"}, 17, 2,
