@@ -83,6 +83,7 @@ void RegisterCallbacks() {
     glutMotionFunc(OnMotion);
     glutPassiveMotionFunc(OnPassiveMotion);
     glutIdleFunc(OnIdle);
+    glutMenuStatusFunc(Menu::OnMenuStatus);
 }
 
 void OnReshape(int width, int height) {
@@ -224,6 +225,7 @@ void RegisterSessionCallbacks(InputSession* session, void (*onReplayEnd)()) {
     glutMotionFunc(SessionMotion);
     glutPassiveMotionFunc(SessionPassiveMotion);
     glutIdleFunc(SessionIdle);
+    glutMenuStatusFunc(Menu::OnMenuStatus);
 }
 
 std::string SessionOutcomeLine(const std::string& prefix, const InputSession& session) {

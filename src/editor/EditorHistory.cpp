@@ -12,7 +12,8 @@ bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y 
 bool ObjectState::operator==(const ObjectState& other) const {
     return Same(position, other.position) && scale == other.scale &&
            yawOnceSet == other.yawOnceSet && yawOnce == other.yawOnce &&
-           Same(boxMin, other.boxMin) && Same(boxMax, other.boxMax) && texture == other.texture;
+           Same(boxMin, other.boxMin) && Same(boxMax, other.boxMax) && texture == other.texture &&
+           isPlayer == other.isPlayer;
 }
 
 ObjectState CaptureState(const SceneObject& object) {
@@ -27,6 +28,7 @@ ObjectState CaptureState(const SceneObject& object) {
         state.boxMax = force.boxMax;
     }
     state.texture = object.texture;
+    state.isPlayer = object.isPlayer;
     return state;
 }
 
@@ -42,6 +44,7 @@ void ApplyState(SceneObject& object, const ObjectState& state) {
         force.boxMax = state.boxMax;
     }
     object.texture = state.texture;
+    object.isPlayer = state.isPlayer;
 }
 
 void EditorHistory::Record(EditorStep step) {

@@ -24,6 +24,7 @@ struct ObjectState {
     Vector3 boxMin;  // force objects only; zero for the others
     Vector3 boxMax;
     Texture* texture = nullptr;
+    bool isPlayer = false;  // saved with ISPLAYER
 
     bool operator==(const ObjectState& other) const;
     bool operator!=(const ObjectState& other) const { return !(*this == other); }

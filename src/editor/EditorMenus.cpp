@@ -9,6 +9,7 @@
 #include "world/LevelLoader.h"
 
 bool Menu::inMenuCallback = false;
+bool Menu::menusInUse = false;
 
 namespace {
 int CreateMenuOf(void (*callback)(int), const std::vector<EditorMenuEntry>& entries) {
@@ -17,10 +18,12 @@ int CreateMenuOf(void (*callback)(int), const std::vector<EditorMenuEntry>& entr
     return menu;
 }
 
-// Runs one menu choice with the rebuild deferred: GLUT is still inside the menu.
+// Runs one menu choice with the rebuild deferred: GLUT is still inside the menu. A menu left
+// open while the editor was left offers entries of a level that is gone: they do nothing.
 template <typename Action>
 void RunChoice(bool& inCallback, Action action) {
-    if (Menu::gameMenu == nullptr) return;
+    GameMenu* game = Menu::gameMenu;
+    if (game == nullptr || !game->EditorMode() || !game->LevelLoaded()) return;
     inCallback = true;
     action(*Menu::gameMenu);
     inCallback = false;
@@ -32,7 +35,36 @@ void Menu::SetLevel(LevelLoader* newLevel) {
     level = newLevel;
 }
 
+void Menu::OnMenuStatus(int status, int, int) { menusInUse = status == GLUT_MENU_IN_USE; }
+
+bool Menu::MenusInUse() { return menusInUse || inMenuCallback; }
+
 void Menu::BuildEditorMenus() {
+    menusWanted = true;
+    menusStale = true;
+    ApplyPendingMenuChanges();
+}
+
+void Menu::DestroyEditorMenus() {
+    menusWanted = false;
+    ApplyPendingMenuChanges();
+}
+
+void Menu::RebuildEditorMenus(bool palettes) {
+    palettesLoaded = palettes;
+    menusStale = true;
+    ApplyPendingMenuChanges();
+}
+
+void Menu::ApplyPendingMenuChanges() {
+    // freeglut ends the program when a menu is created or destroyed while one is open.
+    if (MenusInUse()) return;
+    if (mainMenu != 0 && (!menusWanted || menusStale)) DestroyMenusNow();
+    if (menusWanted && mainMenu == 0) CreateMenusNow();
+    menusStale = false;
+}
+
+void Menu::CreateMenusNow() {
     if (level == nullptr) return;
     if (!palettesLoaded) {
         level->LoadFile(LevelLoader::kTextureListFile, ListKind::TextureList);
@@ -56,34 +88,17 @@ void Menu::BuildEditorMenus() {
     glutAddMenuEntry("", 0);
     glutAddMenuEntry("Save map", 2);
     glutAddMenuEntry("Save as new map", 3);
+    glutAddMenuEntry("Make selected the player", 5);
     glutAttachMenu(GLUT_RIGHT_BUTTON);
 }
 
-void Menu::DestroyEditorMenus() {
+void Menu::DestroyMenusNow() {
     for (int* menu : {&mainMenu, &objectMenu, &textureMenu, &addObjectMenu, &addTextureMenu}) {
         if (*menu != 0) glutDestroyMenu(*menu);
         *menu = 0;
     }
-    rebuildPending = false;
     // Destroying the main menu let go of the button already; detaching needs a current menu.
     if (glutGetMenu() != 0) glutDetachMenu(GLUT_RIGHT_BUTTON);
-}
-
-void Menu::RebuildEditorMenus(bool palettes) {
-    palettesLoaded = palettes;
-    if (inMenuCallback) {
-        rebuildPending = true;
-        return;
-    }
-    DestroyEditorMenus();
-    BuildEditorMenus();
-}
-
-void Menu::FinishPendingRebuild() {
-    if (!rebuildPending) return;
-    rebuildPending = false;
-    DestroyEditorMenus();
-    BuildEditorMenus();
 }
 
 void Menu::OnObjectMenu(int value) {
@@ -109,6 +124,7 @@ void Menu::OnMainMenu(int value) {
             case 2: game.SaveMap(); break;
             case 3: game.SaveNewMap(); break;
             case 4: game.DeleteAllObjects(); break;
+            case 5: game.MakeSelectedThePlayer(); break;
             default: break;
         }
     });

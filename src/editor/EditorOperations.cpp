@@ -8,14 +8,23 @@
 #include "app/WindowQueries.h"
 #include "assets/ModelDrawing.h"
 #include "editor/ObjectListEdits.h"
+#include "editor/UnloadedFileLines.h"
 #include "input/Camera.h"
 #include "input/Controls.h"
 
 namespace {
-// A second Delete within this time leaves the editor despite unsaved changes.
+// The message lines hold three; the files not loaded may fill them all.
+constexpr std::size_t kMessageLines = 3;
+constexpr float kMessageMargin = 20.0f;
+
+// A second try to leave the same way within this time leaves despite unsaved changes.
 constexpr int kLeaveConfirmMs = 3000;
-constexpr const char* kLeaveWarning =
-    "Unsaved changes! Press Delete again to leave without saving";
+// Indexed by GameMenu::LeaveWay.
+const char* const kLeaveWarnings[] = {
+    "Unsaved changes! Press Delete again to leave without saving",
+    "Unsaved changes! Press Esc again to quit without saving",
+    "Unsaved changes! Choose MAIN MENU again to leave without saving",
+};
 
 // While one of these is down the selected object is still being moved, turned, scaled or
 // given a new box, and the edit is not finished.
@@ -34,14 +43,12 @@ void GameMenu::SelectObject(int index) {
     if (objects.empty()) return;
     FlushEditorEdits();
     const int count = static_cast<int>(objects.size());
-    if (selectedObject >= 0 && selectedObject < count) objects[selectedObject]->isPlayer = false;
-    if (!level->playerObjects.empty()) level->playerObjects.front()->isPlayer = false;
-
     int next = index < 0 ? selectedObject + 1 : index;
     if (next < 0 || next >= count) next = 0;
     selectedObject = next;
+    // The selection is steered as the player is, but the level's player (its ISPLAYER mark)
+    // stays as it was: MakeSelectedThePlayer changes that on purpose.
     SceneObject* object = objects[static_cast<std::size_t>(next)];
-    object->isPlayer = true;
     if (level->playerObjects.empty()) level->playerObjects.push_back(object);
     else level->playerObjects.front() = object;
     controls->SetControlledObject(object);
@@ -63,7 +70,9 @@ void GameMenu::AddObject(int paletteIndex) {
     SceneObject* selectedBefore = controls->ControlledObject();
     // A copy: creating an object writes its instance name back into the record.
     ModelInfo record = level->modelListRecords[static_cast<std::size_t>(paletteIndex)];
+    const std::size_t unloadedBefore = level->unloadedFiles.size();
     SceneObject* object = level->CreateObject(record);
+    ReportUnloadedFiles(unloadedBefore);
     object->position = camera->GetPosition();
     PrepareObjectForDrawing(*object);
     const int index = static_cast<int>(level->allObjects.size()) - 1;
@@ -83,7 +92,9 @@ void GameMenu::AddTexture(int paletteIndex) {
         return;
     }
     ModelInfo record = level->textureListRecords[static_cast<std::size_t>(paletteIndex)];
+    const std::size_t unloadedBefore = level->unloadedFiles.size();
     level->AcquireTexture(record);
+    ReportUnloadedFiles(unloadedBefore);
     RebuildEditorMenus(true);
 }
 
@@ -111,9 +122,9 @@ void GameMenu::SetSelectedTexture(int textureIndex) {
 
 void GameMenu::DeleteSelectedObject() {
     const int count = static_cast<int>(level->allObjects.size());
-    if (count == 0) return;
+    if (selectedObject < 0 || selectedObject >= count) return;
     FlushEditorEdits();
-    const int index = std::clamp(selectedObject, 0, count - 1);
+    const int index = selectedObject;
     EditorStep step;
     SceneObject* object = DetachForEditor(index);
     step.removed.push_back({object, index});
@@ -129,7 +140,28 @@ void GameMenu::DeleteSelectedObject() {
 }
 
 void GameMenu::RequestDeleteSelectedObject() {
-    if (!level->allObjects.empty()) deleteRequested = true;
+    if (selectedObject >= 0 && selectedObject < static_cast<int>(level->allObjects.size())) {
+        deleteRequested = true;
+    }
+}
+
+void GameMenu::MakeSelectedThePlayer() {
+    const int count = static_cast<int>(level->allObjects.size());
+    if (selectedObject < 0 || selectedObject >= count) return;
+    FlushEditorEdits();
+    SceneObject* selected = level->allObjects[static_cast<std::size_t>(selectedObject)];
+    EditorStep step;
+    for (SceneObject* object : level->allObjects) {
+        if (object->isPlayer == (object == selected)) continue;
+        const ObjectState before = CaptureState(*object);
+        object->isPlayer = object == selected;
+        step.changes.push_back({object, before, CaptureState(*object)});
+    }
+    step.selectedBefore = step.selectedAfter = selected;
+    editor.history.Record(std::move(step));
+    if (editor.tracked != nullptr) TrackObject(editor.tracked);
+    RefreshUnsavedMark();
+    messages.AddMessage(selected->instanceName + " is the player");
 }
 
 void GameMenu::DeleteAllObjects() {
@@ -189,6 +221,8 @@ void GameMenu::RedoEdit() {
 void GameMenu::ApplyEditorStep(const EditorStep& step, bool forwards) {
     const auto attach = [this](const EditorStep::ListChange& change) {
         AttachObject(*level, change.object, change.index);
+        // Its loop sounds again where the deletion paused it.
+        if (change.object->sounds.IsLoopPaused()) change.object->sounds.ResumeLoop();
         auto& detached = editor.detached;
         detached.erase(std::remove(detached.begin(), detached.end(), change.object),
                        detached.end());
@@ -239,6 +273,10 @@ void GameMenu::ApplyEditorStep(const EditorStep& step, bool forwards) {
 SceneObject* GameMenu::DetachForEditor(int index) {
     SceneObject* object = DetachObject(*level, index);
     if (object == nullptr) return nullptr;
+    // A deleted object falls silent; its loop is paused rather than stopped, so that undo
+    // brings back what it had.
+    if (object->sounds.IsLoopPlaying()) object->sounds.PauseLoop();
+    object->sounds.StopSound();
     editor.detached.push_back(object);
     if (controls->ControlledObject() == object) controls->SetControlledObject(nullptr);
     if (editor.tracked == object) editor.tracked = nullptr;
@@ -297,19 +335,36 @@ void GameMenu::FlushEditorEdits() {
     RefreshUnsavedMark();
 }
 
+void GameMenu::ReportUnloadedFiles(std::size_t first) {
+    const std::vector<std::string>& all = level->unloadedFiles;
+    if (first >= all.size()) return;
+    const std::vector<std::string> files(all.begin() + static_cast<std::ptrdiff_t>(first),
+                                         all.end());
+    const float width =
+        static_cast<float>(ActiveWindowQueries().windowWidth()) - 2.0f * kMessageMargin;
+    const auto widthOf = [this](const std::string& text) { return messages.TextWidth(text); };
+    for (const std::string& line : UnloadedFileLines(files, width, widthOf, kMessageLines)) {
+        messages.AddMessage(line);
+    }
+}
+
 void GameMenu::RefreshUnsavedMark() {
     if (!editorMode) return;
     editor.unsaved = level->LevelText() != editor.savedText;
 }
 
-bool GameMenu::ConfirmLeaveEditor() {
+bool GameMenu::ConfirmLeaveEditor(LeaveWay way) {
     if (!editorMode || !levelLoaded) return true;
     FlushEditorEdits();
     if (!editor.unsaved) return true;
     const int now = ActiveWindowQueries().elapsedMilliseconds();
-    if (editor.leaveWarned && now - editor.leaveWarningMs <= kLeaveConfirmMs) return true;
+    if (editor.leaveWarned && editor.leaveWay == way &&
+        now - editor.leaveWarningMs <= kLeaveConfirmMs) {
+        return true;
+    }
     editor.leaveWarned = true;
     editor.leaveWarningMs = now;
-    messages.AddMessage(kLeaveWarning);
+    editor.leaveWay = way;
+    messages.AddMessage(kLeaveWarnings[way]);
     return false;
 }

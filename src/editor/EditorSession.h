@@ -21,6 +21,9 @@ struct EditorSession {
     ObjectState lastFrame;  // as it was one frame ago
     std::string savedText;  // the level file text at load or at the last save
     bool unsaved = false;
-    bool leaveWarned = false;  // the first Delete with unsaved changes warned at leaveWarningMs
+    // The first try to leave with unsaved changes warned at leaveWarningMs; a second try the
+    // same way soon after leaves.
+    bool leaveWarned = false;
     int leaveWarningMs = 0;
+    int leaveWay = 0;
 };

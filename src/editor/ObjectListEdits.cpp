@@ -48,7 +48,6 @@ SceneObject* DetachObject(LevelLoader& level, int index) {
     Erase(level.effectList, object);
     if (level.latestObject == object) level.latestObject = nullptr;
     if (level.latestForceObject == object) level.latestForceObject = nullptr;
-    object->isPlayer = false;
     RebuildObjectLists(level);
     return object;
 }

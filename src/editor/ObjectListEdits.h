@@ -10,7 +10,8 @@ class LevelLoader;
 class SceneObject;
 
 // Removes allObjects[index] from every list of the level, the player list and this frame's
-// draw lists included, and clears its player mark. Returns it, or null for a bad index.
+// draw lists included. Its player mark stays, so that putting it back restores it. Returns
+// it, or null for a bad index.
 SceneObject* DetachObject(LevelLoader& level, int index);
 // Puts `object` back into allObjects at `index` (clamped to the list) and rebuilds the others.
 void AttachObject(LevelLoader& level, SceneObject* object, int index);

@@ -47,6 +47,9 @@ void GameMenu::RunFrame() {
         }
         default: DrawMainMenu(); break;
     }
+    // Menus built, rebuilt or destroyed while a pop-up menu was open follow now, whatever
+    // screen the game went on to meanwhile.
+    if (editorMenu != nullptr) editorMenu->ApplyPendingMenuChanges();
     if (camera != nullptr) SoundEmitter::SetListener(camera->GetPosition());
 }
 
@@ -132,6 +135,8 @@ void GameMenu::UnloadLevel() {
     // Objects the editor took out of the level go with it.
     EndEditorSession();
     deleteRequested = false;
+    // The next level selects its own player, or nothing.
+    selectedObject = -1;
     level->FreeContents();
     std::cout << "tex deleted" << std::endl;
     level = std::make_unique<LevelLoader>();

@@ -146,8 +146,9 @@ public:
     bool SaveAsNewMap();
     // --- Level editor (src/editor) ------------------------------------------------------------
     // The operations of the editor's keys and pop-up menus. The selected object is the
-    // controlled object, stands at the camera and is element 0 of the player list; it is the
-    // one saved with ISPLAYER. Every edit can be undone back to the level as it was loaded.
+    // controlled object, stands at the camera and is element 0 of the player list; the object
+    // saved with ISPLAYER stays the one loaded as the player until MakeSelectedThePlayer.
+    // Every edit can be undone back to the level as it was loaded.
 
     // Selects allObjects[index], or the next one for a negative index (wrapping to the first);
     // the camera moves onto it. Does nothing in an empty level.
@@ -167,6 +168,9 @@ public:
     bool DeleteRequested() const { return deleteRequested; }
     // Removes every object as one undo step.
     void DeleteAllObjects();
+    // The menu's "Make selected the player": the selected object alone carries the player
+    // mark (ISPLAYER), as one undo step. Does nothing without a selection.
+    void MakeSelectedThePlayer();
     void RebuildEditorMenus(bool palettesLoaded);
     // "Save map" and "Save as new map", with a message saying whether it worked.
     bool SaveMap();
@@ -178,9 +182,12 @@ public:
     int RedoSteps() const { return editor.history.RedoCount(); }
     // Saving now would write something else than the file holds (as loaded or last saved).
     bool UnsavedChanges() const { return editor.unsaved; }
-    // Whether the Delete key may leave: always outside the editor or without unsaved changes;
-    // otherwise the first press only warns and a second within 3 seconds leaves.
-    bool ConfirmLeaveEditor();
+    // The ways out of the editor: the Delete key, the Esc key (ends the program) and the
+    // pause overlay's MAIN MENU.
+    enum LeaveWay { kLeaveByDelete = 0, kQuitByEscape = 1, kLeaveByMainMenu = 2 };
+    // Whether `way` may leave: always outside the editor or without unsaved changes;
+    // otherwise the first try only warns and a second the same way within 3 seconds leaves.
+    bool ConfirmLeaveEditor(LeaveWay way);
     // The status lines at the left (frame step 20): the selected object, the view, the
     // controls, then whether there are unsaved changes and how many steps undo and redo hold.
     void DrawEditorStatus();
@@ -263,6 +270,9 @@ private:
     void ApplyEditorStep(const EditorStep& step, bool forwards);
     void RefreshUnsavedMark();
     void MarkSaved(bool saved);
+    // Names in the message lines the model and texture files from the `first`-th on of the
+    // level's files that could not be loaded.
+    void ReportUnloadedFiles(std::size_t first);
 
     // A white screen's first frame: cursor, item range, white clear colour, `screenReady`.
     void SetUpWhiteScreen(int firstItem, int items);
@@ -356,7 +366,7 @@ private:
     Culler culler;
     BehaviourManager behaviourManager;
     int renderedObjects = 0;
-    int selectedObject = 0;
+    int selectedObject = -1;  // -1: none (a level without a player selects nothing)
     CollisionWorld collisionWorld;
     int missionResult = -1;
     double zozudezeTimeUsed = 0.0;

@@ -109,13 +109,12 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
         DrawLevelMessages();
     }
 
-    // 22. Deleting the editor's selected object at the end of the frame, and the pop-up menus
-    // a menu choice changed.
+    // 22. Deleting the editor's selected object at the end of the frame (the pop-up menus it
+    // changes are rebuilt at the end of RunFrame, once no menu is open).
     if (deleteRequested) {
         DeleteSelectedObject();
         deleteRequested = false;
     }
-    if (editorMode && editorMenu != nullptr) editorMenu->FinishPendingRebuild();
 }
 
 void GameMenu::UpdateZozudezeBudget() {

@@ -56,6 +56,8 @@ void GameMenu::StartLevel(int lightSetting) {
         editorMenu->SetLevel(level.get());
         editorMenu->BuildEditorMenus();
         StartEditorSession();
+        // An object whose model or texture is missing shows nothing: the designer is told.
+        ReportUnloadedFiles(0);
     }
     collisionEnabled = !editorMode;
     // Creatures need someone to chase: a level without a player gets only the camera.

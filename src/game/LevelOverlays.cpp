@@ -95,7 +95,14 @@ void GameMenu::DrawPauseOverlay() {
     if (!selectRequested) return;
     ApplySelection();
     if (subMenuChoice == 0) {
-        SetState(0);
+        if (ConfirmLeaveEditor(kLeaveByMainMenu)) {
+            SetState(0);
+            return;
+        }
+        // The overlay stays with the cursor on MAIN MENU, ready for the second choice.
+        screenReady = true;
+        inSubMenu = true;
+        selectedItem = 0;
     } else {
         controls->SetPaused(false);
         controls->RestorePreviousMode();

@@ -48,10 +48,16 @@ public:
     void BuildEditorMenus();
     // Destroys the five menus and detaches the right button. Harmless when none exist.
     void DestroyEditorMenus();
-    // Destroy and build. Inside a menu callback GLUT must not lose the menu it is running,
-    // so there the rebuild waits for FinishPendingRebuild, which the frame calls.
+    // Destroy and build, so that the entries match the level again.
     void RebuildEditorMenus(bool palettes);
-    void FinishPendingRebuild();
+    // freeglut ends the program when a menu is created or destroyed while a pop-up menu is
+    // open (and GLUT is inside a menu callback until it closes), yet keys still arrive then.
+    // So the three operations above only record what is wanted while a menu is in use; this
+    // carries it out once none is, and the game runs it every frame.
+    void ApplyPendingMenuChanges();
+    // GLUT's menu status callback (glutMenuStatusFunc) of the game window.
+    static void OnMenuStatus(int status, int x, int y);
+    static bool MenusInUse();
     bool EditorMenusBuilt() const { return mainMenu != 0; }
     int MainMenuId() const { return mainMenu; }
     int ObjectMenuId() const { return objectMenu; }
@@ -76,6 +82,8 @@ private:
     // the current colour over a one-pixel outline that contrasts with it; the current colour
     // and the raster position after the text are as plain glyphs would leave them.
     void DrawCharacters(float x, float y, const std::string& text);
+    void CreateMenusNow();
+    void DestroyMenusNow();
 
     void* font;
     float lastWidth = 0.0f;
@@ -86,8 +94,10 @@ private:
     int addTextureMenu = 0;
     LevelLoader* level = nullptr;
     bool palettesLoaded = false;
-    bool rebuildPending = false;
+    bool menusWanted = false;  // built from BuildEditorMenus until DestroyEditorMenus
+    bool menusStale = false;   // the entries no longer match the level
     static bool inMenuCallback;
+    static bool menusInUse;
     std::list<std::string> messageTexts;
     std::list<int> messageTimes;
 };

@@ -104,8 +104,12 @@ void CollisionWorld::Build(LevelLoader& level, Camera* levelCamera) {
     // finished model is copied for the others, which is far cheaper than building the
     // hierarchy again and gives the same one.
     std::vector<std::size_t> firstOfKind;
+    // The steered object is the mosquito of the sweep, never an obstacle; in the editor it is
+    // the selected object, whether or not it is saved as the player.
+    const SceneObject* steered =
+        level.playerObjects.empty() ? nullptr : level.playerObjects.front();
     for (SceneObject* object : level.allObjects) {
-        if (object->isPlayer || !Usable(*object)) continue;
+        if (object->isPlayer || object == steered || !Usable(*object)) continue;
         if (!object->isWorld) {
             RegisterAnimated(object);
             continue;

@@ -91,7 +91,12 @@ void Controls::KeyPressed(unsigned char key, int, int) {
 
 bool Controls::GlobalKeyPressed(unsigned char key) {
     switch (key) {
-        case kEscape: std::exit(0);
+        case kEscape:
+            // Unsaved editor changes need a second Esc.
+            if (gameMenu != nullptr && !gameMenu->ConfirmLeaveEditor(GameMenu::kQuitByEscape)) {
+                return true;
+            }
+            std::exit(0);
         case '1':
             if (fullscreen) ActiveWindowActions().leaveFullScreen(windowWidth, windowHeight);
             else ActiveWindowActions().enterFullScreen();
@@ -131,7 +136,9 @@ bool Controls::GlobalKeyPressed(unsigned char key) {
         case 'p': TogglePause(); return true;
         case kDelete:
             // Unsaved editor changes need a second Delete.
-            if (gameMenu != nullptr && !gameMenu->ConfirmLeaveEditor()) return true;
+            if (gameMenu != nullptr && !gameMenu->ConfirmLeaveEditor(GameMenu::kLeaveByDelete)) {
+                return true;
+            }
             if (gameMenu != nullptr) gameMenu->SetState(0);
             EnterMode(MENU);
             return true;

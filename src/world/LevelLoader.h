@@ -112,6 +112,9 @@ public:
     std::vector<Texture*> textures;
     std::vector<std::string> modelNames;
     std::vector<MD2Loader*> models;
+    // Files of the two libraries that could not be loaded (their objects show nothing), each
+    // once, in the order they were tried.
+    std::vector<std::string> unloadedFiles;
 
     // Object lists (non-owning). allObjects is creation order: the editor's object menu,
     // SaveLevel and the mission logic use it. Element 0 of playerObjects is the player.

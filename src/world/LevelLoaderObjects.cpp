@@ -80,7 +80,9 @@ Texture* LevelLoader::AcquireTexture(ModelInfo& record) {
         latestTexture = textures[static_cast<std::size_t>(lastFoundIndex)];
     } else {
         auto texture = std::make_unique<Texture>(record.textureFile);
-        texture->Load();
+        if (!texture->Load() && !record.textureFile.empty()) {
+            unloadedFiles.push_back(record.textureFile);
+        }
         textureNames.push_back(record.textureFile);
         textures.push_back(texture.get());
         latestTexture = texture.release();
@@ -95,7 +97,9 @@ MD2Loader* LevelLoader::AcquireModel(ModelInfo& record) {
         return latestModel;
     }
     auto model = std::make_unique<MD2Loader>();
-    model->Load(record.modelFile, record.useGlCommands);
+    if (!model->Load(record.modelFile, record.useGlCommands)) {
+        unloadedFiles.push_back(record.modelFile);
+    }
     model->ComputeBoundingBoxes(false);
     ApplyModelKeys(record, *model);
     modelNames.push_back(record.modelFile);
@@ -195,6 +199,7 @@ void LevelLoader::FreeContents() {
     for (Texture* texture : textures) delete texture;
     textures.clear();
     textureNames.clear();
+    unloadedFiles.clear();
     latestTexture = nullptr;
     latestModel = nullptr;
     latestObject = nullptr;

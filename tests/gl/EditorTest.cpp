@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "editor/EditorMenuEntries.h"
 #include "support/GlPixels.h"
 #include "support/LevelTestBed.h"
+#include "assets/SoundEmitter.h"
 #include "world/ForceObject.h"
 
 namespace {
@@ -112,7 +114,7 @@ TEST_F(Editor, MenusFollowEveryChangeAndGoWithTheEditor) {
     ASSERT_TRUE(text.EditorMenusBuilt());
     ASSERT_FALSE(level.modelListRecords.empty());
     ASSERT_FALSE(level.textureListRecords.empty());
-    EXPECT_EQ(MenuItems(text.MainMenuId()), 11);
+    EXPECT_EQ(MenuItems(text.MainMenuId()), 12);
     EXPECT_EQ(MenuItems(text.ObjectMenuId()), 4);
     EXPECT_EQ(MenuItems(text.TextureMenuId()), static_cast<int>(level.textures.size()));
     EXPECT_EQ(MenuItems(text.AddObjectMenuId()), static_cast<int>(level.modelListRecords.size()));
@@ -200,17 +202,153 @@ TEST_F(Editor, TabWrapsAndDeletingTheLastSelectsTheFirst) {
     EXPECT_EQ(level.playerObjects.size(), 1u);
 }
 
-TEST_F(Editor, OnlyTheLastSelectedObjectIsSavedAsPlayer) {
+// The blocks of the saved level that carry ISPLAYER, by index.
+std::vector<std::size_t> PlayerBlocks(const std::string& text) {
+    std::vector<std::size_t> players;
+    const std::vector<std::string> blocks = Blocks(text);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (blocks[i].find("ISPLAYER") != std::string::npos) players.push_back(i);
+    }
+    return players;
+}
+
+TEST_F(Editor, SelectingLeavesThePlayerAndOnlyMakeSelectedThePlayerMovesIt) {
     OpenInEditor();
+    const std::vector<std::size_t> fan{0}, chair{1};
     game.SelectObject(1);
     game.SelectObject(3);
     ASSERT_TRUE(game.SaveMap());
-    const std::vector<std::string> blocks = Blocks(scratch.ReadFile("Data/Level/edit.txt"));
-    ASSERT_EQ(blocks.size(), 4u);
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        EXPECT_EQ(blocks[i].find("ISPLAYER") != std::string::npos, i == 3) << blocks[i];
-    }
+    EXPECT_EQ(PlayerBlocks(scratch.ReadFile("Data/Level/edit.txt")), fan);
     EXPECT_EQ(game.Messages().MessageTexts().back(), "Map saved");
+
+    // On purpose, from the menu's last entry: the chair alone is the player, as one step.
+    game.SelectObject(1);
+    Menu::OnMainMenu(5);
+    EXPECT_EQ(PlayerBlocks(Level().LevelText()), chair);
+    EXPECT_TRUE(game.UnsavedChanges());
+    EXPECT_EQ(game.UndoSteps(), 1);
+    ASSERT_TRUE(game.SaveMap());
+    EXPECT_EQ(PlayerBlocks(scratch.ReadFile("Data/Level/edit.txt")), chair);
+    Key(kCtrlZ);
+    EXPECT_EQ(PlayerBlocks(Level().LevelText()), fan);
+    Key(kCtrlY);
+    EXPECT_EQ(PlayerBlocks(Level().LevelText()), chair);
+
+    // The player deleted and brought back by undo is the player again.
+    game.DeleteSelectedObject();
+    EXPECT_TRUE(PlayerBlocks(Level().LevelText()).empty());
+    Key(kCtrlZ);
+    EXPECT_EQ(PlayerBlocks(Level().LevelText()), chair);
+}
+
+TEST_F(Editor, ALevelWithoutAPlayerStartsWithNothingSelected) {
+    OpenInEditor();
+    game.SelectObject(3);
+    Leave();
+    // The same four objects, none of them the player.
+    OpenInEditor(LevelBlock(kFan, "0.5,1.2,2") + LevelBlock(kChair, "0,0,-2") +
+                 LevelBlock(kWindow, "1,0.5,-3") + LevelBlock(kMosquito, "-1,1,1"));
+    LevelLoader& level = Level();
+    EXPECT_EQ(game.SelectedObject(), -1);
+    EXPECT_EQ(Selected(), nullptr);
+    const std::string before = level.LevelText();
+    Menu::OnMainMenu(1);  // "Delete selected object"
+    EXPECT_FALSE(game.DeleteRequested());
+    Step();
+    game.DeleteSelectedObject();
+    game.SetSelectedTexture(0);
+    EXPECT_EQ(level.LevelText(), before);
+    EXPECT_FALSE(game.UnsavedChanges());
+
+    Key(kTab);  // the first object
+    EXPECT_EQ(game.SelectedObject(), 0);
+    EXPECT_EQ(Selected(), level.allObjects[0]);
+}
+
+TEST_F(Editor, MenusChangeOnlyOnceNoMenuIsOpenAndTheKeysStillAct) {
+    OpenInEditor();
+    LevelLoader& level = Level();
+    game.AddObject(PaletteIndex(level.modelListRecords, kChair));
+    Step();
+    ASSERT_EQ(MenuItems(text.ObjectMenuId()), 5);
+    const int objectMenu = text.ObjectMenuId();
+
+    // GLUT says a menu is open: Ctrl+Z undoes the add, but the menus wait for it to close.
+    Menu::OnMenuStatus(GLUT_MENU_IN_USE, 100, 100);
+    Key(kCtrlZ);
+    Step();
+    EXPECT_EQ(level.allObjects.size(), 4u);
+    EXPECT_EQ(text.ObjectMenuId(), objectMenu);
+    Menu::OnMenuStatus(GLUT_MENU_NOT_IN_USE, 100, 100);
+    Step();
+    EXPECT_NE(text.ObjectMenuId(), 0);
+    EXPECT_EQ(MenuItems(text.ObjectMenuId()), 4);
+
+    // Delete leaves the editor at once; its menus go once the open one has closed, and until
+    // then their entries act on no level.
+    ASSERT_TRUE(game.SaveMap());
+    Menu::OnMenuStatus(GLUT_MENU_IN_USE, 100, 100);
+    testing::internal::CaptureStdout();
+    Key(kDelete);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(game.State(), 0);
+    Frame();
+    EXPECT_TRUE(text.EditorMenusBuilt());
+    const std::string saved = scratch.ReadFile("Data/Level/edit.txt");
+    Menu::OnMainMenu(4);  // "Delete all"
+    Menu::OnMainMenu(2);  // "Save map"
+    EXPECT_EQ(scratch.ReadFile("Data/Level/edit.txt"), saved);
+    Menu::OnMenuStatus(GLUT_MENU_NOT_IN_USE, 100, 100);
+    Frame();
+    EXPECT_FALSE(text.EditorMenusBuilt());
+    EXPECT_EQ(glutGetMenu(), 0);
+}
+
+// The editor with the game's sounds and the sound device open.
+class EditorWithSound : public Editor {
+protected:
+    EditorWithSound() {
+        std::filesystem::copy(BuildDirectory() / "Data/Sounds", "Data/Sounds",
+                              std::filesystem::copy_options::recursive);
+    }
+    void SetUp() override {
+        SoundEmitter::InitAudio();
+        ASSERT_TRUE(SoundEmitter::AudioReady()) << "no OpenAL device";
+    }
+};
+
+TEST_F(EditorWithSound, DeletingSilencesTheObjectAndUndoBringsItsSoundBack) {
+    OpenInEditor();
+    LevelLoader& level = Level();
+    SceneObject* mosquito = level.allObjects[3];
+    game.SelectObject(3);
+    // Down to walking and up again: the mosquito takes off with its buzz; 4 back to editing.
+    Key(' ');
+    Key(' ');
+    Key('4');
+    Step();
+    ASSERT_TRUE(mosquito->sounds.IsLoopPlaying());
+
+    game.DeleteSelectedObject();
+    EXPECT_FALSE(mosquito->sounds.IsLoopPlaying());
+    EXPECT_FALSE(mosquito->sounds.IsPlaying());
+    Step();
+    EXPECT_FALSE(mosquito->sounds.IsLoopPlaying());
+    Key(kCtrlZ);
+    EXPECT_TRUE(mosquito->sounds.IsLoopPlaying());
+    Key(kCtrlY);
+    EXPECT_FALSE(mosquito->sounds.IsLoopPlaying());
+}
+
+TEST_F(Editor, FilesThatCannotBeLoadedAreNamedWhenTheLevelOpens) {
+    OpenInEditor(LevelBlock(kFan, "0,0,0", "TEXTURE=Data/Textures/nowhere.png\nISPLAYER\n") +
+                 LevelBlock("Data/Models/Furniture/nothing.md2", "1,0,0") +
+                 LevelBlock(kChair, "2,0,0"));
+    EXPECT_EQ(Level().allObjects.size(), 3u);
+    const auto& shown = game.Messages().MessageTexts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front(),
+              "Not loaded: Data/Textures/nowhere.png, Data/Models/Furniture/nothing.md2");
 }
 
 TEST_F(Editor, EveryEditUndoesBackToTheLoadedLevelAndRedoes) {
@@ -303,6 +441,27 @@ TEST_F(Editor, UnsavedChangesNeedASecondDeleteToLeave) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(game.State(), 0);
     EXPECT_FALSE(text.EditorMenusBuilt());
+
+    // The pause overlay's MAIN MENU follows the same rule; a Delete warning does not count
+    // for it.
+    Reopen();
+    Hold('w');
+    Key(kDelete);
+    Key('p');
+    Step();
+    ASSERT_TRUE(controls.paused);
+    game.SelectPrevious();  // MAIN MENU
+    game.Select();
+    Step();
+    EXPECT_EQ(game.State(), 6) << "the first MAIN MENU only warns";
+    EXPECT_EQ(game.Messages().MessageTexts().back(),
+              "Unsaved changes! Choose MAIN MENU again to leave without saving");
+    EXPECT_EQ(game.SelectedItem(), 0) << "the cursor stays on MAIN MENU";
+    game.Select();
+    testing::internal::CaptureStdout();
+    Step();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(game.State(), 0);
 
     // Saved, or undone back to the file: one Delete leaves.
     Reopen();

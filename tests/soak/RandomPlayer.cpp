@@ -475,7 +475,7 @@ private:
             case 1: Menu::OnTextureMenu(Pick(0, textures + 1)); break;
             case 2: case 3: Menu::OnAddObjectMenu(Pick(0, palette + 1)); break;
             case 4: Menu::OnAddTextureMenu(Pick(0, texturePalette + 1)); break;
-            default: Menu::OnMainMenu(Pick(0, 4)); break;
+            default: Menu::OnMainMenu(Pick(0, 5)); break;
         }
     }
 

@@ -11,6 +11,7 @@
 #include "editor/EditorMenuEntries.h"
 #include "editor/EditorStatus.h"
 #include "editor/ObjectListEdits.h"
+#include "editor/UnloadedFileLines.h"
 #include "input/ControlMode.h"
 #include "world/ForceObject.h"
 #include "world/LevelLoader.h"
@@ -56,11 +57,16 @@ TEST(EditorHistory, ObjectStateRoundTripsTheEditableFields) {
     box.yawOnce = 90.0f;
     box.boxMin = Vector3(-1, -1, -1);
     box.boxMax = Vector3(4, 5, 6);
+    box.isPlayer = true;
     const ObjectState state = CaptureState(box);
     ForceObject other;
     ApplyState(other, state);
     EXPECT_EQ(CaptureState(other), state);
     EXPECT_EQ(other.boxMax.z, 6.0f);
+    EXPECT_TRUE(other.isPlayer);
+    other.isPlayer = false;
+    EXPECT_NE(CaptureState(other), state);
+    other.isPlayer = true;
     other.boxMin.y = 0.0f;
     EXPECT_NE(CaptureState(other), state);
 }
@@ -117,7 +123,7 @@ TEST_F(ObjectLists, DetachingAndAttachingKeepEveryListInCreationOrder) {
     EXPECT_EQ(IndexOfObject(level, fan), -1);
 
     SceneObject* chair = DetachObject(level, 0);
-    EXPECT_FALSE(chair->isPlayer);
+    EXPECT_TRUE(chair->isPlayer);  // undo brings it back as the player
     EXPECT_TRUE(level.playerObjects.empty());
     EXPECT_EQ(DetachObject(level, 5), nullptr);
 
@@ -211,3 +217,31 @@ TEST(EditorStatus, LinesOfASelectedObject) {
 }
 
 }  // namespace
+
+TEST(UnloadedFileLines, NamesEveryFileWithinTheWidthAndCountsWhatDoesNotFit) {
+    // One unit per character: "Not loaded: " is 12 wide.
+    const auto width = [](const std::string& text) { return static_cast<float>(text.size()); };
+    using Lines = std::vector<std::string>;
+    struct Case {
+        std::vector<std::string> files;
+        float maxWidth;
+        std::size_t maxLines;
+        Lines expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, 40, 3, {}},
+        {{"a.md2", "b.png"}, 40, 3, {"Not loaded: a.md2, b.png"}},
+        {{"a.md2", "b.png", "c.jpg"},
+         24,
+         3,
+         {"Not loaded: a.md2, b.png", "Not loaded (cont.): c.jpg"}},
+        // Wider than a line alone: it still gets its own.
+        {{"a_very_long_model_name.md2"}, 20, 3, {"Not loaded: a_very_long_model_name.md2"}},
+        {{"a.md2", "b.png", "c.jpg", "d.jpg"}, 17, 2,
+         {"Not loaded: a.md2", "Not loaded (cont.): b.png and 2 more"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UnloadedFileLines(c.files, c.maxWidth, width, c.maxLines), c.expected)
+            << c.files.size() << " files in " << c.maxWidth;
+    }
+}
