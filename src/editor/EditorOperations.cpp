@@ -60,6 +60,8 @@ void GameMenu::SelectObject(int index) {
     controls->SyncControlledObject();
     TrackObject(object);
     RefreshUnsavedMark();
+    // The new selection is what flies and collides; the old one becomes an obstacle.
+    collisionStale = true;
 }
 
 void GameMenu::AddObject(int paletteIndex) {
@@ -183,7 +185,7 @@ void GameMenu::RebuildEditorMenus(bool palettesLoaded) {
 
 bool GameMenu::SaveMap() {
     FlushEditorEdits();
-    const bool saved = level->SaveLevel();
+    const bool saved = SaveLevelAndMissions();
     MarkSaved(saved);
     return saved;
 }
@@ -202,6 +204,9 @@ void GameMenu::MarkSaved(bool saved) {
         editor.leaveWarned = false;
     }
     messages.AddMessage(saved ? "Map saved" : "Map NOT saved (see error.txt)");
+    // After the verdict, so that the last lines shown say what the missions lost.
+    for (const std::string& line : editor.objectiveLosses) messages.AddMessage(line);
+    editor.objectiveLosses.clear();
 }
 
 void GameMenu::UndoEdit() {
@@ -242,6 +247,8 @@ void GameMenu::ApplyEditorStep(const EditorStep& step, bool forwards) {
         }
     }
     RebuildObjectLists(*level);
+    // Objects that came or went and states put back: the collision models follow.
+    collisionStale = true;
     // What the step did is what the history now holds: nothing new to record.
     if (editor.tracked != nullptr) TrackObject(editor.tracked);
 
@@ -278,6 +285,7 @@ SceneObject* GameMenu::DetachForEditor(int index) {
     if (object->sounds.IsLoopPlaying()) object->sounds.PauseLoop();
     object->sounds.StopSound();
     editor.detached.push_back(object);
+    collisionStale = true;
     if (controls->ControlledObject() == object) controls->SetControlledObject(nullptr);
     if (editor.tracked == object) editor.tracked = nullptr;
     return object;
@@ -286,6 +294,7 @@ SceneObject* GameMenu::DetachForEditor(int index) {
 void GameMenu::StartEditorSession() {
     EndEditorSession();
     editor.savedText = level->LevelText();
+    editor.savedOrder.assign(level->allObjects.begin(), level->allObjects.end());
     editor.unsaved = false;
     editor.leaveWarned = false;
     TrackObject(level->playerObjects.empty() ? nullptr : level->playerObjects.front());
@@ -297,6 +306,7 @@ void GameMenu::EndEditorSession() {
         delete object;
     }
     editor.detached.clear();
+    editor.savedOrder.clear();
     editor.history.Clear();
     editor.tracked = nullptr;
     editor.unsaved = false;

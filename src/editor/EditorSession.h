@@ -20,6 +20,11 @@ struct EditorSession {
     ObjectState committed;  // the tracked object as the history last saw it
     ObjectState lastFrame;  // as it was one frame ago
     std::string savedText;  // the level file text at load or at the last save
+    // The objects in the order the level file on disk holds them (at load or the last save):
+    // element k - 1 is the object that missions name by id k. Only compared, never followed.
+    std::vector<const SceneObject*> savedOrder;
+    // What the last save took out of the missions, one line per mission, for the messages.
+    std::vector<std::string> objectiveLosses;
     bool unsaved = false;
     // The first try to leave with unsaved changes warned at leaveWarningMs; a second try the
     // same way soon after leaves.

@@ -161,10 +161,17 @@ void GameMenu::SetCollisionEnabled(bool on) {
     collisionEnabled = on;
     if (!levelLoaded) return;
     if (on) {
-        collisionWorld.Build(*level, camera);
+        BuildCollisionWorld();
     } else {
         collisionWorld.Clear();
     }
+}
+
+void GameMenu::BuildCollisionWorld() {
+    // In the editor the selected object is the one that flies, whichever object is the player.
+    if (editorMode) collisionWorld.BuildAround(*level, camera, controls->ControlledObject());
+    else collisionWorld.Build(*level, camera);
+    collisionStale = false;
 }
 
 const MissionRecord* GameMenu::CurrentMissionRecord() const {

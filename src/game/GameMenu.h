@@ -29,6 +29,7 @@
 class Camera;
 class Controls;
 class SoftFocusSwitch;
+struct NewMapNames;
 
 class GameMenu {
 public:
@@ -95,6 +96,9 @@ public:
     bool CollisionEnabled() const { return collisionEnabled; }
     // In a running level switching on builds the collision models and switching off drops them.
     void SetCollisionEnabled(bool on);
+    // Builds the collision models of the running level around the object that flies: the
+    // player, or in the editor the selected object.
+    void BuildCollisionWorld();
     // Queued mission messages are drawn, and option changes reported, only while set.
     bool ShowStatusText() const { return showStatusText; }
     void SetShowStatusText(bool on) { showStatusText = on; }
@@ -141,9 +145,15 @@ public:
     // The editor's "save as new map": the level becomes "Data/Level/newmap_<N>.txt" with a
     // copy of the current mission as "Data/Mission/newmap_<N>.txt", N the first number from
     // the list's length + 1 that names no existing or listed map. The copy is a saved map:
-    // SAVED and UNLOCKED, without campaign, successor or briefing. The level is written first,
-    // so no mission ever names a level that was not saved.
+    // SAVED and UNLOCKED, without campaign, successor or briefing, its objective ids following
+    // the objects as they now stand. Level, mission file and list are written as one save: if
+    // any cannot be, none is, and the level's file name and the mission list stay as they were.
     bool SaveAsNewMap();
+    // Writes the level to its file together with every mission that plays it, in one save (all
+    // files or none): the ids of their key locations and bite targets are renumbered to where
+    // the objects now stand, and ids of deleted objects are taken out. What each mission lost
+    // is printed and kept for the editor's messages. False, with nothing changed, on failure.
+    bool SaveLevelAndMissions();
     // --- Level editor (src/editor) ------------------------------------------------------------
     // The operations of the editor's keys and pop-up menus. The selected object is the
     // controlled object, stands at the camera and is element 0 of the player list; the object
@@ -239,6 +249,9 @@ private:
     void LoadLevelStep(const std::string& levelFileName, int lightSetting);
     void CreateNextObject();
     void StartLevel(int lightSetting);
+    // On standard output and in "error.txt", each objective of a mission playing the loaded
+    // level that its objects cannot meet (ObjectiveReport.cpp).
+    void ReportUnmeetableObjectives();
     void UpdateZozudezeBudget();
     void DrawLevelScene();
     // Step 11: the effect list of the marked view blockers and the reflective objects.
@@ -273,6 +286,8 @@ private:
     // Names in the message lines the model and texture files from the `first`-th on of the
     // level's files that could not be loaded.
     void ReportUnloadedFiles(std::size_t first);
+    // The two saves above; `newMap` null saves under the level's own name (LevelSave.cpp).
+    bool SaveEditedLevel(const NewMapNames* newMap);
 
     // A white screen's first frame: cursor, item range, white clear colour, `screenReady`.
     void SetUpWhiteScreen(int firstItem, int items);
@@ -348,6 +363,9 @@ private:
     bool hasNextLevel = false;
     bool briefingActive = false;
     bool collisionEnabled = true;
+    // The editor changed the selection or the objects: the collision models are built again
+    // before the next collision step.
+    bool collisionStale = false;
     int cullingMethod = 0;
     bool displayLists = true;
     bool transparency = true;

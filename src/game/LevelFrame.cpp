@@ -61,7 +61,10 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
     }
 
     // 7. Collision of the player with the level.
-    if (levelLoaded && collisionEnabled) collisionWorld.Step();
+    if (levelLoaded && collisionEnabled) {
+        if (collisionStale) BuildCollisionWorld();
+        collisionWorld.Step();
+    }
 
     // 8. Camera, also while loading.
     camera->Look();

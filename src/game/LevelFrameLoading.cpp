@@ -60,6 +60,7 @@ void GameMenu::StartLevel(int lightSetting) {
         ReportUnloadedFiles(0);
     }
     collisionEnabled = !editorMode;
+    ReportUnmeetableObjectives();
     // Creatures need someone to chase: a level without a player gets only the camera.
     behaviourManager.SetCamera(camera);
     if (!level->playerObjects.empty()) HandOverForceObjects();
@@ -73,7 +74,7 @@ void GameMenu::StartLevel(int lightSetting) {
         zozudezeTimeLimit = 8.0;
         hurryShown = false;
     }
-    if (collisionEnabled) collisionWorld.Build(*level, camera);
+    if (collisionEnabled) BuildCollisionWorld();
     culler.Bind(level.get());
     controls->SetCuller(&culler);
     lightSet = std::make_unique<Lights>();

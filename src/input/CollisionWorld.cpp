@@ -99,17 +99,23 @@ void PutBack(SceneObject& object, bool onlyWhenFollowingPath) {
 }  // namespace
 
 void CollisionWorld::Build(LevelLoader& level, Camera* levelCamera) {
+    BuildModels(level, levelCamera,
+                level.playerObjects.empty() ? nullptr : level.playerObjects.front(), true);
+}
+
+void CollisionWorld::BuildAround(LevelLoader& level, Camera* levelCamera, SceneObject* mosquito) {
+    BuildModels(level, levelCamera, mosquito, false);
+}
+
+void CollisionWorld::BuildModels(LevelLoader& level, Camera* levelCamera, SceneObject* mosquito,
+                                 bool skipPlayers) {
     Clear();
     // Static objects of the same model and scale have the same triangles: the first one's
     // finished model is copied for the others, which is far cheaper than building the
     // hierarchy again and gives the same one.
     std::vector<std::size_t> firstOfKind;
-    // The steered object is the mosquito of the sweep, never an obstacle; in the editor it is
-    // the selected object, whether or not it is saved as the player.
-    const SceneObject* steered =
-        level.playerObjects.empty() ? nullptr : level.playerObjects.front();
     for (SceneObject* object : level.allObjects) {
-        if (object->isPlayer || object == steered || !Usable(*object)) continue;
+        if (object == mosquito || (skipPlayers && object->isPlayer) || !Usable(*object)) continue;
         if (!object->isWorld) {
             RegisterAnimated(object);
             continue;
@@ -128,7 +134,7 @@ void CollisionWorld::Build(LevelLoader& level, Camera* levelCamera) {
         staticModels.back()->setTransform(Placement(*object));
         staticObjects.push_back(object);
     }
-    if (!level.playerObjects.empty()) RegisterPlayer(level.playerObjects.front(), levelCamera);
+    if (mosquito != nullptr) RegisterPlayer(mosquito, levelCamera);
 }
 
 void CollisionWorld::Clear() {

@@ -34,8 +34,12 @@ public:
     CollisionWorld(const CollisionWorld&) = delete;
     CollisionWorld& operator=(const CollisionWorld&) = delete;
 
-    // Builds all models of the level; the camera moves with the mosquito. Clears first.
+    // Builds all models of the level; the camera moves with the mosquito, the level's first
+    // player. Objects marked as players get no model. Clears first.
     void Build(LevelLoader& level, Camera* camera);
+    // The same with `mosquito` (null: none) as the sphere the camera moves with, and every
+    // other object a model whatever its player mark: the editor's selected object flies there.
+    void BuildAround(LevelLoader& level, Camera* camera, SceneObject* mosquito);
     // Destroys every model and forgets the level.
     void Clear();
     void Step();
@@ -64,6 +68,8 @@ private:
         float scale = 1.0f;
     };
 
+    // Models for every usable object but `mosquito` and, when `skipPlayers`, the players.
+    void BuildModels(LevelLoader& level, Camera* camera, SceneObject* mosquito, bool skipPlayers);
     void RegisterAnimated(SceneObject* object);
     void RegisterPlayer(SceneObject* object, Camera* levelCamera);
     int FindOrBuildGroup(const SceneObject& object);

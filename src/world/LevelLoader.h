@@ -61,12 +61,8 @@ public:
     bool SaveLevel();
     // The text SaveLevel writes for the objects as they are now.
     std::string LevelText() const;
-    // The level half of saving as a new map: the level is saved as `levelFile`, which becomes
-    // its file name. If that fails the file name stays as it was, so that a later plain save
-    // does not write an orphan. The caller adds the mission record, the mission list entry and
-    // the mission file, and should do so only when this returned true, so that no mission
-    // names a level that was never written.
-    bool SaveAsNewMap(const std::string& levelFile);
+    // The file SaveLevel writes to: the level file name, or the numbered new map when empty.
+    std::string LevelFileToSave() const;
     void SetLevelFileName(const std::string& name) { levelFileName = name; }
     const std::string& LevelFileName() const { return levelFileName; }
     int NewMapNumber() const { return newMapNumber; }

@@ -44,10 +44,13 @@ std::string LevelLoader::LevelText() const {
     return FormatLevelFile(entries);
 }
 
+std::string LevelLoader::LevelFileToSave() const {
+    if (!levelFileName.empty()) return levelFileName;
+    return "Data/Level/newmap_" + std::to_string(newMapNumber) + ".txt";
+}
+
 bool LevelLoader::SaveLevel() {
-    if (levelFileName.empty()) {
-        levelFileName = "Data/Level/newmap_" + std::to_string(newMapNumber) + ".txt";
-    }
+    levelFileName = LevelFileToSave();
     if (!WriteFileSafely(levelFileName, LevelText())) {
         log.buffer << "LevelLoader" << ": Couldn't write " << levelFileName << ": "
                    << std::strerror(errno) << "\n";
@@ -55,12 +58,4 @@ bool LevelLoader::SaveLevel() {
         return false;
     }
     return true;
-}
-
-bool LevelLoader::SaveAsNewMap(const std::string& levelFile) {
-    const std::string previous = levelFileName;
-    SetLevelFileName(levelFile);
-    if (SaveLevel()) return true;
-    levelFileName = previous;
-    return false;
 }

@@ -249,15 +249,32 @@ bool Mission::ReplaceFile(const std::string& fileName, const std::string& conten
     return false;
 }
 
-bool Mission::WriteMissionList() {
+std::string Mission::MissionListText(const std::string& addedFile) const {
+    std::vector<std::string> files = listedFiles;
+    if (!addedFile.empty() && std::find(files.begin(), files.end(), addedFile) == files.end())
+        files.push_back(addedFile);
     std::string contents;
-    for (std::size_t i = 0; i < listedFiles.size(); ++i) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
         // No line break after the last entry.
         if (i > 0) contents += "\n";
-        contents += listedFiles[i];
+        contents += files[i];
     }
-    return ReplaceFile(missionListFile, contents);
+    return contents;
 }
+
+std::string Mission::MissionFileText(const std::vector<MissionRecord>& records,
+                                     const std::string& fileName) {
+    std::string contents;
+    for (const MissionRecord& record : records)
+        if (record.missionFile == fileName) contents += MissionBlock(record);
+    return contents;
+}
+
+void Mission::SetMission(int index, const MissionRecord& record) {
+    if (index >= 0 && index < static_cast<int>(missions.size())) missions[index] = record;
+}
+
+bool Mission::WriteMissionList() { return ReplaceFile(missionListFile, MissionListText()); }
 
 void Mission::AddMission(const MissionRecord& record) {
     missions.push_back(record);
@@ -270,10 +287,7 @@ bool Mission::WriteMission(const std::string& fileName, const MissionRecord& rec
 }
 
 bool Mission::WriteMissionFile(const std::string& fileName) {
-    std::string contents;
-    for (const MissionRecord& record : missions)
-        if (record.missionFile == fileName) contents += MissionBlock(record);
-    return ReplaceFile(fileName, contents);
+    return ReplaceFile(fileName, MissionFileText(missions, fileName));
 }
 
 int Mission::FindMission(const std::string& missionFile) const {

@@ -54,6 +54,14 @@ public:
     bool WriteMissionFile(const std::string& fileName);
     // The list's paths as WriteMissionList writes them.
     const std::vector<std::string>& ListedFiles() const { return listedFiles; }
+    // What the writers write, for a save that replaces several files at once: the list with
+    // `addedFile` appended unless it is empty or listed already, and the blocks of `records`
+    // read from (or added with) `fileName`, in their order.
+    std::string MissionListText(const std::string& addedFile = "") const;
+    static std::string MissionFileText(const std::vector<MissionRecord>& records,
+                                       const std::string& fileName);
+    // Replaces mission `index` in memory (a bad index does nothing); its file is not written.
+    void SetMission(int index, const MissionRecord& record);
 
     // Index of the first mission read from `missionFile`, or -1.
     int FindMission(const std::string& missionFile) const;

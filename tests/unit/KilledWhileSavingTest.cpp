@@ -192,6 +192,80 @@ TEST(KilledWhileSaving, EveryFileIsWholeOldOrWholeNewAndLeftoversAreCleared) {
     EXPECT_GE(reread.Missions().size(), 2u);
 }
 
+// One save of several files (a level and the missions that name its objects) killed at random:
+// once the next start has run, the files are all old or all new, never a mix.
+TEST(KilledWhileSaving, ASaveOfSeveralFilesIsAllOldOrAllNewAfterTheNextStart) {
+    ScratchDirectory scratch;
+    WriteStartingMissions(scratch);
+    FileSet oldSet, newSet;
+    for (const std::string& name : kWatchedFiles) {
+        oldSet.push_back({name, std::string(300000, 'o') + name});
+        newSet.push_back({name, std::string(400000, 'n') + name});
+    }
+    const auto contents = [](const FileSet& set) {
+        std::map<std::string, std::string> files(set.begin(), set.end());
+        return files;
+    };
+    ASSERT_TRUE(WriteFilesSafely(oldSet));
+    ASSERT_EQ(Snapshot(), contents(oldSet));
+    ASSERT_TRUE(WriteFilesSafely(newSet));
+    ASSERT_EQ(Snapshot(), contents(newSet));
+    ASSERT_TRUE(Leftovers().empty());
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(WriteFilesSafely(i % 2 == 0 ? oldSet : newSet));
+    const long roundMicroseconds = std::max<long>(
+        200, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / 4);
+
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const int kKills = 120;
+    int finished = 0, rolledBack = 0;
+    for (int round = 0; round < kKills; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Quiet();
+            for (bool newVersion = round % 2 == 0;; newVersion = !newVersion)
+                WriteFilesSafely(newVersion ? newSet : oldSet);
+        }
+        SleepMicroseconds(std::uniform_int_distribution<long>(0, 3 * roundMicroseconds)(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        const bool interrupted = !Leftovers().empty();
+        std::ostringstream messages;
+        RemoveUnfinishedSaves("Data", messages);
+        const auto now = Snapshot();
+        ASSERT_TRUE(now == contents(oldSet) || now == contents(newSet))
+            << "old and new files mixed after kill " << round << ": " << messages.str();
+        EXPECT_TRUE(Leftovers().empty());
+        for (const auto& entry : fs::recursive_directory_iterator("Data"))
+            ASSERT_NE(entry.path().extension(), kCommitSuffix) << entry.path();
+        if (messages.str().find("finished saving") != std::string::npos) ++finished;
+        else if (interrupted) ++rolledBack;
+    }
+    EXPECT_GT(finished + rolledBack, kKills / 10);
+    std::fprintf(stderr, "%d kills: %d saves finished at the next start, %d left undone\n", kKills,
+                 finished, rolledBack);
+}
+
+// A file of the set that cannot be written fails the whole save before any file is replaced.
+TEST(KilledWhileSaving, ASetWithAnUnwritableFileReplacesNothing) {
+    ScratchDirectory scratch;
+    WriteStartingMissions(scratch);
+    scratch.WriteFile(kLevelFile, "level");
+    const auto before = Snapshot();
+    errno = 0;
+    EXPECT_FALSE(WriteFilesSafely({{kLevelFile, "new level"},
+                                   {Mission::kMissionListFile, "new list"},
+                                   {"Data/NoSuchFolder/map_3", "new mission"}}));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(Leftovers().empty());
+}
+
 TEST(KilledWhileSaving, StartUpRemovesOnlyUnfinishedSaves) {
     ScratchDirectory scratch;
     scratch.WriteFile("Data/Level/room.txt", "whole");

@@ -142,21 +142,6 @@ TEST_F(LevelSave, WritesToTheLevelFileOrToNewMapZero) {
     }
 }
 
-TEST_F(LevelSave, SaveAsNewMapWritesTheNewLevelAndKeepsTheOldNameOnFailure) {
-    std::filesystem::create_directories("Data/Level");
-    loader.SetLevelFileName("Data/Level/original.txt");
-    ASSERT_TRUE(loader.SaveAsNewMap("Data/Level/newmap_4.txt"));
-    EXPECT_EQ(loader.LevelFileName(), "Data/Level/newmap_4.txt");
-    EXPECT_THAT(scratch.ReadFile("Data/Level/newmap_4.txt"), HasSubstr("POSITION=1,2,3\n"));
-    EXPECT_FALSE(std::filesystem::exists("Data/Level/original.txt"));
-
-    // A failed save leaves the name it had: a later plain save must not write an orphan.
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(loader.SaveAsNewMap("Data/NoSuchFolder/newmap_5.txt"));
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(loader.LevelFileName(), "Data/Level/newmap_4.txt");
-}
-
 TEST_F(LevelSave, UnwritableFileIsReportedAndReturnsFalse) {
     loader.SetLevelFileName("no/such/dir/level.txt");
     testing::internal::CaptureStdout();

@@ -1,0 +1,15 @@
+// The objectives a level that just loaded cannot meet, reported where a designer looks.
+#include "game/GameMenu.h"
+
+#include "world/ObjectiveTargets.h"
+
+void GameMenu::ReportUnmeetableObjectives() {
+    for (const MissionRecord& mission : missions.Missions()) {
+        if (mission.levelFile != level->LevelFileName()) continue;
+        for (const std::string& problem : UnmeetableObjectives(mission.objectives, level->allObjects)) {
+            log.buffer << "GameMenu: " << mission.missionFile << " (" << mission.name
+                       << "): " << problem;
+            log.ReportError();
+        }
+    }
+}
