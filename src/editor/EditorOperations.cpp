@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/WindowQueries.h"
-#include "assets/ModelDrawing.h"
+#include "base/WindowQueries.h"
 #include "editor/ObjectListEdits.h"
 #include "input/Camera.h"
 #include "input/Controls.h"
+#include "render/ModelDrawing.h"
 
 namespace {
 // A second Delete within this time leaves the editor despite unsaved changes.
@@ -255,7 +255,6 @@ void GameMenu::StartEditorSession() {
 
 void GameMenu::EndEditorSession() {
     for (SceneObject* object : editor.detached) {
-        DeleteBoxList(*object);
         delete object;
     }
     editor.detached.clear();

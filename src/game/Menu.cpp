@@ -1,9 +1,9 @@
 // Bitmap text through GLUT's fonts.
 #include "game/Menu.h"
 
-#include "render/GL.h"
+#include "base/GL.h"
 
-#include "app/WindowQueries.h"
+#include "base/WindowQueries.h"
 
 GameMenu* Menu::gameMenu = nullptr;
 

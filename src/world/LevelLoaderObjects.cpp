@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "assets/MD2Loader.h"
-#include "assets/ModelDrawing.h"
 #include "assets/Texture.h"
 #include "input/Camera.h"
 #include "world/ForceObject.h"
@@ -178,7 +177,6 @@ SceneObject* LevelLoader::BuildObject(ModelInfo& record) {
 
 void LevelLoader::FreeContents() {
     for (SceneObject* object : allObjects) {
-        DeleteBoxList(*object);
         delete object;
     }
     for (std::vector<SceneObject*>* list :

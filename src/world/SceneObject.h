@@ -8,7 +8,7 @@
 #include "assets/AnimationState.h"
 #include "assets/ObjectMotion.h"
 #include "assets/SoundEmitter.h"
-#include "render/Vector3.h"
+#include "base/Vector3.h"
 
 class Texture;
 class MD2Loader;
@@ -25,7 +25,10 @@ struct Reflection {
 class SceneObject {
 public:
     SceneObject() = default;
-    virtual ~SceneObject() = default;
+    // Frees the object's compiled box list along with the object.
+    virtual ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
 
     Vector3 position;
     Vector3 previousPosition;
@@ -54,7 +57,7 @@ public:
     SoundEmitter sounds;  // numbered in SOUND= order
     // Playback of the model's animation sets: this object's own copy and position.
     AnimationState animation;
-    // Drawing (assets/ModelDrawing.h).
+    // Drawing (render/ModelDrawing.h).
     bool showBoundingBox = false;  // draw the debug box
     bool materialList = false;     // apply the material through the model's display list
     unsigned int boxList = 0;      // compiled bounding box, the visibility-query proxy
