@@ -255,6 +255,7 @@ void GameMenu::StartEditorSession() {
 
 void GameMenu::EndEditorSession() {
     for (SceneObject* object : editor.detached) {
+        DeleteBoxList(*object);
         delete object;
     }
     editor.detached.clear();

@@ -171,7 +171,7 @@ void DrawBox(SceneObject& object, bool useList, bool compileList) {
     glPushMatrix();
     glTranslatef(object.position.x, object.position.y, object.position.z);
     if (compileList) {
-        if (object.boxList != 0) glDeleteLists(object.boxList, 1);
+        DeleteBoxList(object);
         object.boxList = glGenLists(1);
         glNewList(object.boxList, GL_COMPILE);
     }

@@ -177,6 +177,7 @@ SceneObject* LevelLoader::BuildObject(ModelInfo& record) {
 
 void LevelLoader::FreeContents() {
     for (SceneObject* object : allObjects) {
+        DeleteBoxList(*object);
         delete object;
     }
     for (std::vector<SceneObject*>* list :

@@ -3,6 +3,7 @@
 
 #include "base/GL.h"
 
-SceneObject::~SceneObject() {
-    if (boxList != 0) glDeleteLists(boxList, 1);
+void DeleteBoxList(SceneObject& object) {
+    if (object.boxList != 0) glDeleteLists(object.boxList, 1);
+    object.boxList = 0;
 }

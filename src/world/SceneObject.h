@@ -25,10 +25,7 @@ struct Reflection {
 class SceneObject {
 public:
     SceneObject() = default;
-    // Frees the object's compiled box list along with the object.
-    virtual ~SceneObject();
-    SceneObject(const SceneObject&) = delete;
-    SceneObject& operator=(const SceneObject&) = delete;
+    virtual ~SceneObject() = default;
 
     Vector3 position;
     Vector3 previousPosition;
@@ -89,3 +86,6 @@ public:
     // put back to when it runs into something.
     Vector3 lastFreePosition;
 };
+
+// Deletes the object's compiled box list, if any (before the object goes with its level).
+void DeleteBoxList(SceneObject& object);
