@@ -41,19 +41,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ReferenceLevel.h"
 #include "app/Application.h"
 #include "app/LoadingPresentation.h"
 #include "assets/Lights.h"
 #include "assets/MD2Loader.h"
-#include "assets/ModelDrawing.h"
 #include "assets/Texture.h"
-#include "ReferenceLevel.h"
 #include "bench_frame_gl_timing.h"
 #include "game/GameMenu.h"
 #include "game/Menu.h"
-#include "render/ScreenEffects.h"
 #include "input/Camera.h"
 #include "input/Controls.h"
+#include "render/ModelDrawing.h"
+#include "render/ScreenEffects.h"
 #include "world/LevelLoader.h"
 
 namespace {

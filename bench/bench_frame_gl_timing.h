@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "render/GL.h"
+#include "base/GL.h"
 
 namespace gltiming {
 

@@ -3,9 +3,9 @@
 
 #include "app/LoadingPresentation.h"
 #include "app/PlayOutcome.h"
-#include "app/WindowQueries.h"
 #include "assets/SoundEmitter.h"
-#include "render/GL.h"
+#include "base/GL.h"
+#include "base/WindowQueries.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -5,9 +5,9 @@
 // together in InitGraphics, after the window and GL context exist.
 #pragma once
 
-#include "app/ComponentLog.h"
 #include "app/InputSession.h"
-#include "app/PerfCounter.h"
+#include "base/ComponentLog.h"
+#include "base/PerfCounter.h"
 #include "game/GameMenu.h"
 #include "game/Menu.h"
 #include "input/Camera.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/Sha256.h"
-#include "world/SafeFileWrite.h"
+#include "base/SafeFileWrite.h"
 
 namespace fs = std::filesystem;
 

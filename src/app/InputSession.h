@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/ReplayFile.h"
-#include "app/WindowQueries.h"
+#include "base/WindowQueries.h"
 #include "input/WindowActions.h"
 #include "platform/HighResCounter.h"
 

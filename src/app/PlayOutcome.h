@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "render/Vector3.h"
+#include "base/Vector3.h"
 
 class GameMenu;
 

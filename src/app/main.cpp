@@ -2,7 +2,7 @@
 // returns. With --record or --replay a session runs the frames (app/InputSession.h); the
 // program then always leaves through exit, where the recording is closed and the closing
 // line printed.
-#include "render/GL.h"
+#include "base/GL.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -20,7 +20,7 @@
 #include "app/GameDirectory.h"
 #include "app/InputSession.h"
 #include "app/ReplayFile.h"
-#include "world/SafeFileWrite.h"
+#include "base/SafeFileWrite.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <iostream>
 
-#include "render/GL.h"
+#include "base/GL.h"
 
 namespace {
 struct LightDefinition {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assets/LoadArray.h"
-#include "render/Vector3.h"
+#include "base/Vector3.h"
 
 constexpr std::int32_t kMD2Magic = 0x32504449;  // "IDP2" read as a little-endian int
 constexpr std::int32_t kMD2Version = 8;

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ComponentLog.h"
-#include "app/LogSwitches.h"
 #include "assets/AnimationSet.h"
 #include "assets/MD2File.h"
 #include "assets/MD2Mesh.h"
 #include "assets/Material.h"
+#include "base/ComponentLog.h"
+#include "base/LogSwitches.h"
 
 // Axis-aligned box in the model's y-up frame (box x = MD2 y, box y = MD2 z, box z = MD2 x),
 // not scaled.

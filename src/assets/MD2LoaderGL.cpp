@@ -1,6 +1,6 @@
 // The GL side of a model: buffer objects per draw mode, material and its display list.
 #include "assets/MD2Loader.h"
-#include "render/GL.h"
+#include "base/GL.h"
 
 namespace {
 const float kDefaultAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};

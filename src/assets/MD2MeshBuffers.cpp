@@ -1,6 +1,6 @@
 // The buffer objects of an MD2 mesh (draw mode 2).
 #include "assets/MD2Mesh.h"
-#include "render/GL.h"
+#include "base/GL.h"
 
 namespace {
 enum BufferSlot { kTexCoordBuffer = 0, kPositionBuffer = 1, kNormalBuffer = 2, kIndexBuffer = 3 };

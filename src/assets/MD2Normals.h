@@ -1,7 +1,7 @@
 // The normal table of the MD2 format, shared by every model.
 #pragma once
 
-#include "render/Vector3.h"
+#include "base/Vector3.h"
 
 constexpr int kMD2NormalCount = 162;
 

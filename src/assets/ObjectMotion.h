@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "render/Vector3.h"
+#include "base/Vector3.h"
 
 // A waypoint path and the object's progress along it.
 struct ObjectPath {

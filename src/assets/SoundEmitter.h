@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "render/Vector3.h"
+#include "base/Vector3.h"
 
 class SoundEmitter {
 public:

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/LogSwitches.h"
-#include "render/GL.h"
+#include "base/GL.h"
+#include "base/LogSwitches.h"
 
 int Texture::filterMode = 2;
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/ComponentLog.h"
+#include "base/ComponentLog.h"
 
 class Texture {
 public:

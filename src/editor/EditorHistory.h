@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "render/Vector3.h"
+#include "base/Vector3.h"
 
 class SceneObject;
 class Texture;

@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "base/GL.h"
 #include "editor/EditorMenuEntries.h"
 #include "game/GameMenu.h"
-#include "render/GL.h"
 #include "world/LevelLoader.h"
 
 bool Menu::inMenuCallback = false;

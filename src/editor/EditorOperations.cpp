@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/WindowQueries.h"
-#include "assets/ModelDrawing.h"
+#include "base/WindowQueries.h"
 #include "editor/ObjectListEdits.h"
 #include "editor/UnloadedFileLines.h"
 #include "input/Camera.h"
 #include "input/Controls.h"
+#include "render/ModelDrawing.h"
 
 namespace {
 // The message lines hold three; the files not loaded may fill them all.

@@ -1,10 +1,10 @@
 // Drawing the editor's status lines over the running level (frame step 20).
 #include "game/GameMenu.h"
 
+#include "base/GL.h"
 #include "editor/EditorStatus.h"
 #include "input/Camera.h"
 #include "input/Controls.h"
-#include "render/GL.h"
 
 namespace {
 constexpr float kLeft = 60.0f;

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "base/GL.h"
 #include "input/Camera.h"
 #include "input/Controls.h"
-#include "render/GL.h"
 
 GameMenu::GameMenu() : messages(GLUT_BITMAP_HELVETICA_12) {}
 
@@ -151,7 +151,6 @@ void GameMenu::UnloadLevel() {
     missions.Logic().SetLevel(nullptr);
     helpText.reset();
     editorText.reset();
-    if (screenEffects == levelEffects.get()) screenEffects = nullptr;
     levelEffects.reset();
     screenFlash = ScreenFlashRequest{};
 }

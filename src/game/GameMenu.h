@@ -9,11 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "app/ComponentLog.h"
-#include "app/PerfCounter.h"
 #include "assets/Lights.h"
 #include "assets/MD2Loader.h"
 #include "assets/Texture.h"
+#include "base/ComponentLog.h"
+#include "base/PerfCounter.h"
+#include "base/Vector3.h"
 #include "editor/EditorSession.h"
 #include "game/Menu.h"
 #include "input/BehaviourManager.h"
@@ -21,14 +22,12 @@
 #include "render/Culler.h"
 #include "render/ScreenEffects.h"
 #include "render/ScreenFlash.h"
-#include "render/Vector3.h"
 #include "world/LevelLoader.h"
 #include "world/Mission.h"
 #include "world/SceneObject.h"
 
 class Camera;
 class Controls;
-class SoftFocusSwitch;
 struct NewMapNames;
 
 class GameMenu {
@@ -102,9 +101,6 @@ public:
     // Queued mission messages are drawn, and option changes reported, only while set.
     bool ShowStatusText() const { return showStatusText; }
     void SetShowStatusText(bool on) { showStatusText = on; }
-    // The running level's screen effects as key 7 sees them; null outside a level.
-    SoftFocusSwitch* ScreenEffects() const { return screenEffects; }
-    void SetScreenEffects(SoftFocusSwitch* effects) { screenEffects = effects; }
     // The running level's sky, reflections and full-screen effects; null outside a level.
     ::ScreenEffects* LevelEffects() const { return levelEffects.get(); }
     // Asks for the blur flash in this frame's screen effects; the frame clears the request
@@ -371,7 +367,6 @@ private:
     bool transparency = true;
     int drawingPath = 2;
     bool helpVisible = false;
-    SoftFocusSwitch* screenEffects = nullptr;
     // Level-bound: created at level start, freed by UnloadLevel.
     std::unique_ptr<Menu> helpText;  // GLUT_BITMAP_HELVETICA_12
     std::unique_ptr<Menu> editorText;  // GLUT_BITMAP_HELVETICA_12, in the editor only

@@ -1,7 +1,7 @@
 // The help overlay (F1): the keys of the editor or of play, right-aligned down the window.
 #include "game/GameMenu.h"
 
-#include "render/GL.h"
+#include "base/GL.h"
 
 namespace {
 const char* const kEditorHelp[] = {

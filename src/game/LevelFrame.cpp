@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/GL.h"
 #include "input/Camera.h"
 #include "input/Controls.h"
 #include "world/ForceObject.h"
-#include "render/GL.h"
 
 namespace {
 constexpr int kMessageLifetimeMs = 3000;

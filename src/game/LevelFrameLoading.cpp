@@ -1,10 +1,10 @@
 // Loading a level one object per frame, and starting it once the last object exists.
 #include "game/GameMenu.h"
 
-#include "assets/ModelDrawing.h"
+#include "base/GL.h"
 #include "input/Camera.h"
 #include "input/Controls.h"
-#include "render/GL.h"
+#include "render/ModelDrawing.h"
 
 void GameMenu::LoadLevelStep(const std::string& levelFileName, int lightSetting) {
     // The file is read in one go; an unreadable one leaves no records and the level starts
@@ -86,7 +86,6 @@ void GameMenu::StartLevel(int lightSetting) {
     levelLoaded = true;
     levelEffects = std::make_unique<::ScreenEffects>("Data/Textures/green.jpg",
                                                      "Data/Textures/sky.jpg");
-    screenEffects = levelEffects.get();
     CreateStatusSounds();
 }
 

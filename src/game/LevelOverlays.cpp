@@ -4,10 +4,10 @@
 
 #include <iostream>
 
-#include "app/WindowQueries.h"
-#include "game/Overlay2D.h"
+#include "base/GL.h"
+#include "base/WindowQueries.h"
 #include "input/Controls.h"
-#include "render/GL.h"
+#include "render/Overlay2D.h"
 
 namespace {
 

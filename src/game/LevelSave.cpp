@@ -8,10 +8,10 @@
 #include <cstring>
 #include <iostream>
 
+#include "base/SafeFileWrite.h"
 #include "editor/ObjectListEdits.h"
 #include "world/NewMapNames.h"
 #include "world/ObjectiveTargets.h"
-#include "world/SafeFileWrite.h"
 
 bool GameMenu::SaveLevelAndMissions() { return SaveEditedLevel(nullptr); }
 

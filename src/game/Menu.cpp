@@ -1,9 +1,9 @@
 // Bitmap text through GLUT's fonts, outlined so that it reads over any background.
 #include "game/Menu.h"
 
-#include "render/GL.h"
+#include "base/GL.h"
 
-#include "app/WindowQueries.h"
+#include "base/WindowQueries.h"
 #include "game/TextContrast.h"
 
 namespace {

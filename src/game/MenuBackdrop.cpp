@@ -1,8 +1,8 @@
 // The menu backdrop: one textured model in front of the menu camera.
 #include "game/GameMenu.h"
 
-#include "assets/ModelDrawing.h"
 #include "input/Camera.h"
+#include "render/ModelDrawing.h"
 
 namespace {
 constexpr const char* kBackdropTexture = "Data/Textures/bg.jpg";

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "app/WindowQueries.h"
 #include "assets/Texture.h"
+#include "base/GL.h"
+#include "base/WindowQueries.h"
 #include "input/Camera.h"
 #include "input/Controls.h"
-#include "render/GL.h"
 
 namespace {
 

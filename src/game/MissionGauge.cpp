@@ -2,9 +2,9 @@
 // mission asks for, and under it the ZozudezeTime left.
 #include "game/Menu.h"
 
-#include "app/WindowQueries.h"
-#include "game/Overlay2D.h"
-#include "render/GL.h"
+#include "base/GL.h"
+#include "base/WindowQueries.h"
+#include "render/Overlay2D.h"
 
 namespace {
 constexpr float kLeft = 60.0f;

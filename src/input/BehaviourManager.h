@@ -15,7 +15,7 @@
 #include <random>
 #include <vector>
 
-#include "render/Vector3.h"
+#include "base/Vector3.h"
 #include "world/SceneObject.h"
 
 class Camera;

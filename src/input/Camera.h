@@ -9,7 +9,7 @@
 // speeds by the frame time. Everything but Look() is plain math and needs no GL context.
 #pragma once
 
-#include "render/Vector3.h"
+#include "base/Vector3.h"
 
 class Camera {
 public:

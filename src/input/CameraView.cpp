@@ -1,7 +1,7 @@
 // The camera's view transform: the only camera code that talks to OpenGL.
 #include "input/Camera.h"
 
-#include "render/GL.h"
+#include "base/GL.h"
 
 void Camera::Look() {
     AutoLevel(0.5f);

@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "assets/MD2Loader.h"
-#include "assets/ObjectPlacement.h"
 #include "input/Camera.h"
+#include "render/ObjectPlacement.h"
 #include "world/LevelLoader.h"
 #include "world/SceneObject.h"
 

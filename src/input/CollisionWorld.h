@@ -20,8 +20,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/Vector3.h"
 #include "platform/CollisionModel3D.h"
-#include "render/Vector3.h"
 
 class Camera;
 class LevelLoader;

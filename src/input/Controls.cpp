@@ -1,7 +1,7 @@
 // Control modes and their settings, time scaling, and the controlled object.
 #include "input/Controls.h"
 
-#include "app/LogSwitches.h"
+#include "base/LogSwitches.h"
 #include "game/GameMenu.h"
 #include "input/Camera.h"
 #include "input/PlayerAnimation.h"

@@ -11,10 +11,10 @@
 // controlled object must be handed over again (or null) before the level that owns it goes.
 #pragma once
 
-#include "app/ComponentLog.h"
+#include "base/ComponentLog.h"
+#include "base/Vector3.h"
 #include "input/ControlMode.h"
 #include "input/HeldKeys.h"
-#include "render/Vector3.h"
 
 class Camera;
 class Culler;

@@ -6,13 +6,13 @@
 
 #include "assets/MD2Loader.h"
 #include "assets/Texture.h"
+#include "base/GL.h"
 #include "game/GameMenu.h"
 #include "input/Camera.h"
 #include "input/PlayerAnimation.h"
-#include "input/SoftFocusSwitch.h"
 #include "input/WindowActions.h"
 #include "render/Culler.h"
-#include "render/GL.h"
+#include "render/ScreenEffects.h"
 #include "world/SceneObject.h"
 
 namespace {
@@ -121,8 +121,8 @@ bool Controls::GlobalKeyPressed(unsigned char key) {
                                    : "Dynamic view frustum cam OFF");
             return true;
         case '7':
-            if (gameMenu != nullptr && gameMenu->ScreenEffects() != nullptr) {
-                SoftFocusSwitch& effects = *gameMenu->ScreenEffects();
+            if (gameMenu != nullptr && gameMenu->LevelEffects() != nullptr) {
+                ScreenEffects& effects = *gameMenu->LevelEffects();
                 effects.SetSoftFocus(!effects.SoftFocus());
                 ShowMessage(effects.SoftFocus() ? "soft focus motionblur ON"
                                                 : "soft focus motionblur OFF");

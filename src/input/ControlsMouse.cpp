@@ -1,11 +1,11 @@
 // Mouse bindings: buttons per mode, mouse look, pointer recentring and the flight pitch limit.
 #include "input/Controls.h"
 
-#include "app/WindowQueries.h"
+#include "base/GL.h"
+#include "base/WindowQueries.h"
 #include "game/GameMenu.h"
 #include "input/Camera.h"
 #include "input/WindowActions.h"
-#include "render/GL.h"
 
 namespace {
 // The pointer is warped back to the centre within these margins of the window border.

@@ -1,7 +1,7 @@
 // GLUT- and OpenGL-backed window actions with a test override.
 #include "input/WindowActions.h"
 
-#include "render/GL.h"
+#include "base/GL.h"
 
 namespace {
 void GlutWarpPointer(int x, int y) { glutWarpPointer(x, y); }

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "assets/ModelDrawing.h"
 #include "assets/Texture.h"
-#include "render/GL.h"
+#include "base/GL.h"
+#include "render/ModelDrawing.h"
 #include "world/ForceObject.h"
 #include "world/LevelLoader.h"
 

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "render/Vector3.h"
+#include "base/Vector3.h"
 
 class LevelLoader;
 class SceneObject;

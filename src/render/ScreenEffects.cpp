@@ -2,10 +2,10 @@
 // from a copy of the frame.
 #include "render/ScreenEffects.h"
 
-#include "app/WindowQueries.h"
 #include "assets/Texture.h"
-#include "game/Overlay2D.h"
-#include "render/GL.h"
+#include "base/GL.h"
+#include "base/WindowQueries.h"
+#include "render/Overlay2D.h"
 
 namespace {
 constexpr float kSkyHeight = 1.0f;      // above the eye

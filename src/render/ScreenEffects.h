@@ -19,8 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "input/SoftFocusSwitch.h"
-#include "render/Vector3.h"
+#include "base/Vector3.h"
 
 class Culler;
 class Lights;
@@ -28,7 +27,7 @@ class SceneObject;
 class Texture;
 struct DrawFrame;
 
-class ScreenEffects final : public SoftFocusSwitch {
+class ScreenEffects {
 public:
     static constexpr const char* kMaskTexture = "Data/Textures/fx_softmb2.png";
 
@@ -83,8 +82,8 @@ public:
     void BlurBurst(int offsetPixels);
 
     // Key 7: the motion blur through the soft-focus mask (two texture units) or plain.
-    bool SoftFocus() const override { return multitexture; }
-    void SetSoftFocus(bool on) override { multitexture = on; }
+    bool SoftFocus() const { return multitexture; }
+    void SetSoftFocus(bool on) { multitexture = on; }
 
     bool ReflectionSwitch() const { return reflectionSwitch; }
     void SetReflectionSwitch(bool on) { reflectionSwitch = on; }

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "assets/Lights.h"
-#include "assets/ModelDrawing.h"
+#include "base/GL.h"
 #include "render/Culler.h"
-#include "render/GL.h"
+#include "render/ModelDrawing.h"
 #include "render/ScreenEffects.h"
 #include "world/SceneObject.h"
 

@@ -1,7 +1,7 @@
 // A scene object of kind Force ("PSO"): its force box pushes or pulls the player.
 #pragma once
 
-#include "render/Vector3.h"
+#include "base/Vector3.h"
 #include "world/SceneObject.h"
 
 class ForceObject : public SceneObject {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "render/Vector3.h"
+#include "base/Vector3.h"
 #include "world/ModelInfo.h"
 
 // Model-info files have no ISPLAYER or POSITION= step: TEXTURE= leads straight to SCALE=.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ComponentLog.h"
+#include "base/ComponentLog.h"
 #include "world/ModelInfo.h"
 #include "world/SceneObject.h"
 

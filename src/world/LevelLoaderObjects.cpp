@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "assets/MD2Loader.h"
-#include "assets/ModelDrawing.h"
 #include "assets/Texture.h"
 #include "input/Camera.h"
 #include "world/ForceObject.h"

@@ -6,9 +6,9 @@
 
 #include "assets/MD2Loader.h"
 #include "assets/Texture.h"
+#include "base/SafeFileWrite.h"
 #include "world/ForceObject.h"
 #include "world/LevelFileFormat.h"
-#include "world/SafeFileWrite.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <locale>
 #include <sstream>
 
+#include "base/SafeFileWrite.h"
 #include "world/ContentText.h"
-#include "world/SafeFileWrite.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ComponentLog.h"
+#include "base/ComponentLog.h"
 #include "world/MissionLogic.h"
 #include "world/MissionRecord.h"
 

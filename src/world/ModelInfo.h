@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "render/Vector3.h"
+#include "base/Vector3.h"
 
 // One edit of a force box side: "*" multiplies, "+" adds, "=" replaces; other operator texts
 // change nothing.

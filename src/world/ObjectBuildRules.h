@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "render/Vector3.h"
+#include "base/Vector3.h"
 #include "world/ModelInfo.h"
 #include "world/SceneObject.h"
 

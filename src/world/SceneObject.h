@@ -8,7 +8,7 @@
 #include "assets/AnimationState.h"
 #include "assets/ObjectMotion.h"
 #include "assets/SoundEmitter.h"
-#include "render/Vector3.h"
+#include "base/Vector3.h"
 
 class Texture;
 class MD2Loader;
@@ -54,7 +54,7 @@ public:
     SoundEmitter sounds;  // numbered in SOUND= order
     // Playback of the model's animation sets: this object's own copy and position.
     AnimationState animation;
-    // Drawing (assets/ModelDrawing.h).
+    // Drawing (render/ModelDrawing.h).
     bool showBoundingBox = false;  // draw the debug box
     bool materialList = false;     // apply the material through the model's display list
     unsigned int boxList = 0;      // compiled bounding box, the visibility-query proxy
@@ -86,3 +86,6 @@ public:
     // put back to when it runs into something.
     Vector3 lastFreePosition;
 };
+
+// Deletes the object's compiled box list, if any (before the object goes with its level).
+void DeleteBoxList(SceneObject& object);

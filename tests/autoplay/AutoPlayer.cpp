@@ -13,7 +13,7 @@
 // Run it in a folder holding a copy of Data/ in which the first N campaign missions are
 // unlocked: item N of the campaign list is then mission N. --lose flies into the first awake
 // human instead. The last line says how the play ended, as the game's own closing line.
-#include "render/GL.h"
+#include "base/GL.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/GL.h"
+#include "base/GL.h"
 
 TEST(Application, ReshapeToZeroHeightUsesOnePixel) {
     OnReshape(200, 0);

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "render/GL.h"
+#include "base/GL.h"
 
 namespace {
 // The model-view matrix Look() leaves behind, from the identity.

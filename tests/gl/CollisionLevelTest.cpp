@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "assets/MD2Loader.h"
-#include "assets/ModelDrawing.h"
-#include "assets/ObjectPlacement.h"
 #include "input/CollisionWorld.h"
+#include "render/ModelDrawing.h"
+#include "render/ObjectPlacement.h"
 #include "support/LevelTestBed.h"
 
 namespace {

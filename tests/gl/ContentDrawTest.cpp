@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "assets/MD2Loader.h"
-#include "assets/ModelDrawing.h"
 #include "assets/Texture.h"
+#include "base/GL.h"
 #include "input/Camera.h"
-#include "render/GL.h"
+#include "render/ModelDrawing.h"
 #include "support/ContentTree.h"
 #include "support/GlPixels.h"
 #include "world/LevelLoader.h"

@@ -1,9 +1,9 @@
 // The controls' window and GL side effects, through the real GLUT window of the test binary.
 #include <gtest/gtest.h>
 
+#include "base/GL.h"
 #include "input/Camera.h"
 #include "input/Controls.h"
-#include "render/GL.h"
 
 TEST(ControlsWindow, WireframeKeySwitchesThePolygonMode) {
     Camera camera;

@@ -9,10 +9,10 @@
 
 #include "app/Application.h"
 #include "assets/Lights.h"
-#include "assets/ModelDrawing.h"
+#include "base/GL.h"
 #include "input/Camera.h"
 #include "render/Culler.h"
-#include "render/GL.h"
+#include "render/ModelDrawing.h"
 #include "support/GlPixels.h"
 #include "support/ScratchDirectory.h"
 #include "world/LevelLoader.h"

@@ -46,11 +46,14 @@ TEST_F(LevelEffects, LiveFromLevelStartToUnloadAndAnswerKeySeven) {
     testing::internal::GetCapturedStdout();
     ScreenEffects* effects = game.LevelEffects();
     ASSERT_NE(effects, nullptr);
-    EXPECT_EQ(game.ScreenEffects(), effects);
     EXPECT_EQ(effects->ScreenWidth(), 640);
     EXPECT_TRUE(effects->SoftFocus());
     Key('7');
     EXPECT_FALSE(effects->SoftFocus());
+    EXPECT_EQ(game.Messages().MessageTexts().back(), "soft focus motionblur OFF");
+    Key('7');
+    EXPECT_TRUE(effects->SoftFocus());
+    EXPECT_EQ(game.Messages().MessageTexts().back(), "soft focus motionblur ON");
     const unsigned int screenTexture = effects->ScreenTexture().Name(0);
     ASSERT_TRUE(glIsTexture(screenTexture));
 
@@ -58,7 +61,6 @@ TEST_F(LevelEffects, LiveFromLevelStartToUnloadAndAnswerKeySeven) {
     game.SetState(0);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(game.LevelEffects(), nullptr);
-    EXPECT_EQ(game.ScreenEffects(), nullptr);
     EXPECT_FALSE(glIsTexture(screenTexture));
 }
 

@@ -1,7 +1,7 @@
 // Light sets and model materials, seen in the pixels they light.
 #include "assets/Lights.h"
-#include "assets/ModelDrawing.h"
 #include "gl/ModelTestScene.h"
+#include "render/ModelDrawing.h"
 
 using modelscene::BeginFrame;
 

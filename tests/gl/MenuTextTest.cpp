@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "render/GL.h"
+#include "base/GL.h"
 #include "support/GlPixels.h"
 
 namespace {

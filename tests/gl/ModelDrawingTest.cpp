@@ -1,7 +1,7 @@
 // Drawing objects through the three paths, into the framebuffer of the GL test window.
 #include "assets/Lights.h"
-#include "assets/ModelDrawing.h"
 #include "gl/ModelTestScene.h"
+#include "render/ModelDrawing.h"
 
 using modelscene::BeginFrame;
 using modelscene::LitPixels;

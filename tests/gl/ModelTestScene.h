@@ -12,7 +12,7 @@
 
 #include "assets/MD2Loader.h"
 #include "assets/Texture.h"
-#include "render/GL.h"
+#include "base/GL.h"
 #include "support/GlPixels.h"
 #include "support/MD2TestModels.h"
 #include "support/ScratchDirectory.h"

@@ -1,12 +1,12 @@
 // The 2D overlay brackets: pixel coordinates either way up, and everything restored after.
-#include "game/Overlay2D.h"
+#include "render/Overlay2D.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
 
-#include "render/GL.h"
+#include "base/GL.h"
 #include "support/GlPixels.h"
 
 namespace {

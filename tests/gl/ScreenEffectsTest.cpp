@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/WindowQueries.h"
-#include "assets/ModelDrawing.h"
 #include "assets/Texture.h"
+#include "base/WindowQueries.h"
 #include "gl/ModelTestScene.h"
 #include "render/Culler.h"
+#include "render/ModelDrawing.h"
 #include "render/ScreenEffects.h"
 #include "world/LevelLoader.h"
 

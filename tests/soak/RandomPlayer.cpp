@@ -19,7 +19,7 @@
 //                (in a folder holding a copy of Data/ it may change)
 // --require-every-state fails the run unless it spent frames in every state and played every
 // mission listed at the start.
-#include "render/GL.h"
+#include "base/GL.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "render/GL.h"
+#include "base/GL.h"
 
 struct Rgb {
     int r = 0;

@@ -1,5 +1,5 @@
 // Entry of the GL test binary: one hidden GLUT window with a real context for every test.
-#include "render/GL.h"
+#include "base/GL.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // The window size still comes from GLUT. Installed for one scope.
 #pragma once
 
-#include "app/WindowQueries.h"
+#include "base/GL.h"
+#include "base/WindowQueries.h"
 #include "platform/HighResCounter.h"
-#include "render/GL.h"
 
 class HandClockWindow {
 public:

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "base/GL.h"
 #include "game/GameMenu.h"
 #include "game/Menu.h"
 #include "input/Camera.h"
 #include "input/Controls.h"
-#include "render/GL.h"
 #include "support/ScratchDirectory.h"
 
 class MenuTestBed : public ::testing::Test {

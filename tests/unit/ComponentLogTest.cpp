@@ -1,4 +1,4 @@
-#include "app/ComponentLog.h"
+#include "base/ComponentLog.h"
 
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>

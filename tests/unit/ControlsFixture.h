@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/WindowQueries.h"
+#include "base/GL.h"
+#include "base/WindowQueries.h"
 #include "game/GameMenu.h"
 #include "input/Camera.h"
 #include "input/Controls.h"
 #include "input/WindowActions.h"
 #include "render/Culler.h"
-#include "render/GL.h"
 #include "world/SceneObject.h"
 
 struct RecordedWindowActions {

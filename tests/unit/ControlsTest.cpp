@@ -8,22 +8,10 @@
 #include "assets/MD2Loader.h"
 #include "assets/Texture.h"
 #include "support/MD2TestModels.h"
-#include "input/SoftFocusSwitch.h"
-
-namespace {
-class FakeScreenEffects : public SoftFocusSwitch {
-public:
-    bool SoftFocus() const override { return softFocus; }
-    void SetSoftFocus(bool on) override { softFocus = on; }
-    bool softFocus = true;
-};
-}  // namespace
 
 using Controls_ = ControlsFixture;
 
 TEST_F(Controls_, OptionTogglesConfirmThemselvesOnTheMessageLine) {
-    FakeScreenEffects effects;
-    game.SetScreenEffects(&effects);
     struct Case {
         const char* name;
         std::function<void()> press;
@@ -37,8 +25,6 @@ TEST_F(Controls_, OptionTogglesConfirmThemselvesOnTheMessageLine) {
          "Actionview OFF"},
         {"6", [&] { Key('6'); }, [&] { return controls.DynamicCam(); }, true,
          "Dynamic view frustum cam ON", "Dynamic view frustum cam OFF"},
-        {"7", [&] { Key('7'); }, [&] { return effects.softFocus; }, true,
-         "soft focus motionblur ON", "soft focus motionblur OFF"},
         {"h", [&] { Key('h'); }, [&] { return controls.showForceBoxes; }, false, nullptr,
          nullptr},
         {"F1", [&] { Special(GLUT_KEY_F1); }, [&] { return game.HelpVisible(); }, false, "Help",

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "app/InputSession.h"
-#include "app/PerfCounter.h"
-#include "app/WindowQueries.h"
+#include "base/PerfCounter.h"
+#include "base/WindowQueries.h"
 #include "input/WindowActions.h"
 #include "platform/HighResCounter.h"
 #include "support/ScratchDirectory.h"

@@ -24,10 +24,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "base/SafeFileWrite.h"
 #include "support/ScratchDirectory.h"
 #include "world/LevelLoader.h"
 #include "world/Mission.h"
-#include "world/SafeFileWrite.h"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;

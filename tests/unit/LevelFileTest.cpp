@@ -7,11 +7,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/SafeFileWrite.h"
 #include "support/ScratchDirectory.h"
 #include "world/ForceObject.h"
 #include "world/LevelFileFormat.h"
 #include "world/LevelLoader.h"
-#include "world/SafeFileWrite.h"
 
 using ::testing::HasSubstr;
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include "app/WindowQueries.h"
-#include "render/GL.h"
+#include "base/GL.h"
+#include "base/WindowQueries.h"
 
 using ::testing::ElementsAre;
 

@@ -1,11 +1,11 @@
-#include "app/PerfCounter.h"
+#include "base/PerfCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 
-#include "app/WindowQueries.h"
+#include "base/WindowQueries.h"
 #include "platform/HighResCounter.h"
 #include "support/ScratchDirectory.h"
 

@@ -6,7 +6,7 @@
 // the size of a model's tile (for a closer look), --back shows the models from behind (as the
 // camera following the player sees the mosquito).
 // Works on a scratch copy of BUILD_DIR/Data, because loading a model writes its log beside it.
-#include "render/GL.h"
+#include "base/GL.h"
 
 #include <FreeImage.h>
 
@@ -21,9 +21,9 @@
 
 #include "assets/Lights.h"
 #include "assets/MD2Loader.h"
-#include "assets/ModelDrawing.h"
 #include "assets/Texture.h"
 #include "input/Camera.h"
+#include "render/ModelDrawing.h"
 #include "world/LevelLoader.h"
 #include "world/Mission.h"
 #include "world/SceneObject.h"

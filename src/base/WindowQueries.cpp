@@ -1,7 +1,7 @@
 // GLUT-backed window queries with a test override.
-#include "app/WindowQueries.h"
+#include "base/WindowQueries.h"
 
-#include "render/GL.h"
+#include "base/GL.h"
 
 namespace {
 int GlutWindowWidth() { return glutGet(GLUT_WINDOW_WIDTH); }

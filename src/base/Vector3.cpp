@@ -1,5 +1,5 @@
 // Vector helpers that are more than one line.
-#include "render/Vector3.h"
+#include "base/Vector3.h"
 
 #include <algorithm>
 #include <cmath>

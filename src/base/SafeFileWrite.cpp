@@ -1,5 +1,5 @@
 // Temporary file, sync, rename: the previous file survives any failed or interrupted save.
-#include "world/SafeFileWrite.h"
+#include "base/SafeFileWrite.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Component log files and the shared error log.
-#include "app/ComponentLog.h"
+#include "base/ComponentLog.h"
 
 #include <ctime>
 #include <fstream>

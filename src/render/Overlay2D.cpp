@@ -1,7 +1,7 @@
 // 2D overlay brackets on the OpenGL matrix and attribute stacks.
-#include "game/Overlay2D.h"
+#include "render/Overlay2D.h"
 
-#include "render/GL.h"
+#include "base/GL.h"
 
 void BeginOverlay2D(bool topDown, float width, float height) {
     glMatrixMode(GL_PROJECTION);

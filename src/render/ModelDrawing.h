@@ -15,8 +15,6 @@ void Draw(SceneObject& object, double dt);
 // turned by its ROTONCEY angle. With `compileList` the box goes into a new display list kept
 // in object.boxList (replacing an earlier one); with `useList` that list is called instead.
 void DrawBox(SceneObject& object, bool useList, bool compileList);
-// Deletes the object's box list, if any (call before the object goes with its level).
-void DeleteBoxList(SceneObject& object);
 
 // The debug box: the model's first bounding box as blue quads, drawn inside the model's
 // transform so that it encloses the model as drawn.

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ComponentLog.h"
+#include "base/ComponentLog.h"
 
 class PerfCounter {
 public:

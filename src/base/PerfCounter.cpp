@@ -1,7 +1,7 @@
 // Frame timing and the performance report.
-#include "app/PerfCounter.h"
+#include "base/PerfCounter.h"
 
-#include "app/WindowQueries.h"
+#include "base/WindowQueries.h"
 #include "platform/HighResCounter.h"
 
 PerfCounter::PerfCounter()

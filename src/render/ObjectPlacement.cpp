@@ -1,5 +1,5 @@
 // The object placement matrix, built the way the GL matrix stack builds it.
-#include "assets/ObjectPlacement.h"
+#include "render/ObjectPlacement.h"
 
 #include <cmath>
 

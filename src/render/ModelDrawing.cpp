@@ -1,10 +1,10 @@
 // The object draw in its three paths, the bounding-box draws and the object matrix.
-#include "assets/ModelDrawing.h"
+#include "render/ModelDrawing.h"
 
 #include "assets/MD2Loader.h"
 #include "assets/MD2Normals.h"
 #include "assets/Texture.h"
-#include "render/GL.h"
+#include "base/GL.h"
 #include "world/SceneObject.h"
 
 namespace {
@@ -185,11 +185,6 @@ void DrawBox(SceneObject& object, bool useList, bool compileList) {
     if (compileList) glEndList();
     if (useList) glCallList(object.boxList);
     glPopMatrix();
-}
-
-void DeleteBoxList(SceneObject& object) {
-    if (object.boxList != 0) glDeleteLists(object.boxList, 1);
-    object.boxList = 0;
 }
 
 void DrawDebugBox(const SceneObject& object) {
