@@ -13,9 +13,9 @@
 namespace {
 // The straightforward reference: for each corner, search every mesh vertex made so far.
 struct ReferenceMesh {
-    LoadArray<int> sources;
-    LoadArray<float> texCoords;
-    LoadArray<std::uint32_t> indices;
+    std::vector<int> sources;
+    std::vector<float> texCoords;
+    std::vector<std::uint32_t> indices;
 };
 
 ReferenceMesh LinearSearchMesh(const MD2File& file) {
@@ -126,8 +126,8 @@ TEST(MD2Mesh, SharesAVertexOnlyWithTheSameTextureCoordinate) {
     MD2Loader shared;
     LoadInto(shared, md2test::Square({"a001"}));
     EXPECT_EQ(shared.Mesh().VertexCount(), 4);
-    EXPECT_EQ(shared.Mesh().indices, (LoadArray<std::uint32_t>{0, 1, 2, 0, 2, 3}));
-    EXPECT_EQ(shared.Mesh().sourceVertices, (LoadArray<int>{0, 3, 2, 1}));
+    EXPECT_EQ(shared.Mesh().indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(shared.Mesh().sourceVertices, (std::vector<int>{0, 3, 2, 1}));
 
     // Give the second triangle's corner on vertex 2 a coordinate of its own.
     MD2Description split = md2test::Square({"a001"});
@@ -136,8 +136,8 @@ TEST(MD2Mesh, SharesAVertexOnlyWithTheSameTextureCoordinate) {
     MD2Loader separate;
     LoadInto(separate, split);
     EXPECT_EQ(separate.Mesh().VertexCount(), 5);
-    EXPECT_EQ(separate.Mesh().indices, (LoadArray<std::uint32_t>{0, 1, 2, 0, 3, 4}));
-    EXPECT_EQ(separate.Mesh().sourceVertices, (LoadArray<int>{0, 3, 2, 2, 1}));
+    EXPECT_EQ(separate.Mesh().indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 3, 4}));
+    EXPECT_EQ(separate.Mesh().sourceVertices, (std::vector<int>{0, 3, 2, 2, 1}));
     EXPECT_FLOAT_EQ(separate.Mesh().texCoords[6], 0.5f);
 }
 
