@@ -12,9 +12,10 @@ namespace {
 // but seams could otherwise turn a small file into a huge allocation.
 constexpr std::size_t kMaxMeshVerticesPerVertex = 2;
 
-// One key for a corner's MD2 vertex and texture coordinate. Two corners' (s, t) are equal
-// exactly when their s / skin width and t / skin height are: an int16 over a fixed width is
-// rounded to a float with room to spare, so distinct values never round alike.
+// One key for a corner's MD2 vertex and texture coordinate. Keying by (s, t) rather than by the
+// floats s / skin width, t / skin height merges the same corners: two int16 values over one
+// width lie at least 1 / width apart, while rounding either to a float moves it by less than
+// 2^-8 / width, so distinct values never round to the same float.
 std::uint64_t CornerKey(std::uint16_t vertex, const MD2TexCoord& st) {
     return (static_cast<std::uint64_t>(vertex) << 32) |
            (static_cast<std::uint64_t>(static_cast<std::uint16_t>(st.s)) << 16) |
