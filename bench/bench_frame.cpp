@@ -455,7 +455,7 @@ private:
         float matrix[16] = {};
     };
     template <typename T>
-    static void Upload(GLenum target, GLuint name, const LoadArray<T>& data) {
+    static void Upload(GLenum target, GLuint name, const std::vector<T>& data) {
         glBindBuffer(target, name);
         glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(),
                      GL_STATIC_DRAW);

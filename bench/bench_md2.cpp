@@ -1,11 +1,11 @@
-// MD2 loading against Assimp's MD2 importer on the same generated files, a plain copy of the
-// decoded bytes as the physical limit, and pose interpolation per vertex against a copy.
+// MD2 loading against Assimp's MD2 importer on the same generated files, and pose
+// interpolation per vertex against a copy.
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release && cmake --build build-bench --target bench_md2
 //   build-bench/bench/bench_md2            (pairs BM_Md2Load/<file>, BM_AssimpMd2Load/<file>)
 //
 // A load with the log off (BM_Md2LoadNoLog) is the file read (BM_Md2FileRead, the kernel's
-// part) plus the decoding (BM_Md2Decode); BM_Md2DecodedMemcpyFresh is the copy it is held to.
+// part) plus the decoding and mesh build (BM_Md2Decode).
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "assets/Avx2Clone.h"
 #include "assets/MD2Loader.h"
 #include "assets/MD2Writer.h"
 
@@ -135,18 +134,6 @@ void WriteFiles(const std::filesystem::path& directory) {
     }
 }
 
-// Bytes our load produces: decoded key frames, texture coordinates, triangles and the mesh with
-// its key frames in mesh order.
-std::size_t DecodedBytes(const MD2Loader& model) {
-    const MD2File& file = model.File();
-    const MD2Mesh& mesh = model.Mesh();
-    return file.vertices.size() * sizeof(Vector3) + file.texCoords.size() * sizeof(MD2TexCoord) +
-           file.triangles.size() * sizeof(MD2Triangle) +
-           mesh.sourceVertices.size() * sizeof(int) +
-           (mesh.positions.size() + mesh.texCoords.size() + mesh.normals.size()) * sizeof(float) +
-           mesh.indices.size() * sizeof(std::uint32_t) + mesh.KeyFrameBytes();
-}
-
 void LoadOurs(const BenchFile& file, MD2Loader& model) {
     model.SetDrawMode(1);  // no GL context here: the buffer upload is not part of loading
     if (!model.Load(file.path, false)) std::abort();
@@ -230,72 +217,6 @@ void BM_Md2Decode(benchmark::State& state, const BenchFile* file) {
     }
 }
 
-// The least any indexed mesh build does: for each corner, read its MD2 vertex's entry in a
-// table of first mesh vertices (all made already) and write the index. Beside BM_Md2FileRead
-// and BM_Md2DecodedMemcpyFresh it shows how much of the load's budget is left for the rest.
-void BM_Md2CornerPassFloor(benchmark::State& state, const BenchFile* file) {
-    MD2Loader model;
-    LoadOurs(*file, model);
-    const MD2File& decoded = model.File();
-    const MD2Mesh& mesh = model.Mesh();
-    struct Entry {
-        std::int32_t index;
-        std::int32_t st;
-    };
-    std::vector<Entry> first(static_cast<std::size_t>(decoded.header.numVertices), Entry{-1, -1});
-    for (std::size_t corner = 0; corner < mesh.indices.size(); ++corner) {
-        const MD2Triangle& triangle = decoded.triangles[corner / 3];
-        Entry& entry = first[triangle.vertex[corner % 3]];
-        if (entry.index < 0)
-            entry = {static_cast<std::int32_t>(mesh.indices[corner]), triangle.st[corner % 3]};
-    }
-    std::vector<std::uint32_t> indices(mesh.indices.size());
-    for (auto _ : state) {
-        std::uint32_t* out = indices.data();
-        for (const MD2Triangle& triangle : decoded.triangles) {
-            for (int corner = 0; corner < 3; ++corner) {
-                const Entry entry = first[triangle.vertex[corner]];
-                // The check every build makes; a seam's corner simply gets 0 here.
-                out[corner] = entry.st == triangle.st[corner] ? static_cast<std::uint32_t>(entry.index)
-                                                              : 0u;
-            }
-            out += 3;
-        }
-        benchmark::DoNotOptimize(indices.data());
-        benchmark::ClobberMemory();
-    }
-}
-
-// The physical limit: copying as many bytes as our load decodes, into memory that is already
-// in place, and (Fresh) into newly allocated memory, as a load must.
-void BM_Md2DecodedMemcpy(benchmark::State& state, const BenchFile* file) {
-    MD2Loader model;
-    LoadOurs(*file, model);
-    const std::size_t bytes = DecodedBytes(model);
-    std::vector<char> source(bytes, 1);
-    std::vector<char> target(bytes);
-    for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), bytes);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-    state.counters["bytes"] = static_cast<double>(bytes);
-}
-
-void BM_Md2DecodedMemcpyFresh(benchmark::State& state, const BenchFile* file) {
-    MD2Loader model;
-    LoadOurs(*file, model);
-    const std::size_t bytes = DecodedBytes(model);
-    std::vector<char> source(bytes, 1);
-    for (auto _ : state) {
-        std::unique_ptr<char[]> target(new char[bytes]);
-        std::memcpy(target.get(), source.data(), bytes);
-        benchmark::DoNotOptimize(target.get());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-}
-
 // Pose of every mesh vertex between two key frames, per vertex.
 void BM_PoseInterpolation(benchmark::State& state, const BenchFile* file) {
     MD2Loader model;
@@ -343,8 +264,6 @@ void BM_PoseKeyFramesMemcpy(benchmark::State& state, const BenchFile* file) {
     }
     state.SetItemsProcessed(state.iterations() * mesh.VertexCount());
 }
-// Compiled for AVX2 as well, as the game's mix is.
-ZUMBREL_AVX2_CLONE
 void AddKeyFrames(const float* __restrict a, const float* __restrict b, float* __restrict out,
                   std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) out[k] = a[k] + b[k];
@@ -394,15 +313,6 @@ int main(int argc, char** argv) {
                                      &file)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_Md2Decode/" + file.name).c_str(), BM_Md2Decode, &file)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("BM_Md2CornerPassFloor/" + file.name).c_str(),
-                                     BM_Md2CornerPassFloor, &file)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("BM_Md2DecodedMemcpy/" + file.name).c_str(),
-                                     BM_Md2DecodedMemcpy, &file)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("BM_Md2DecodedMemcpyFresh/" + file.name).c_str(),
-                                     BM_Md2DecodedMemcpyFresh, &file)
             ->Unit(benchmark::kMicrosecond);
     }
     for (const BenchFile& file : Files()) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "assets/LoadArray.h"
 #include "base/Vector3.h"
 
 constexpr std::int32_t kMD2Magic = 0x32504449;  // "IDP2" read as a little-endian int
@@ -52,9 +51,9 @@ struct MD2Triangle {
 // `extra` slot holds its normal index (0-161).
 struct MD2File {
     MD2Header header;
-    LoadArray<MD2TexCoord> texCoords;
-    LoadArray<MD2Triangle> triangles;
-    LoadArray<Vector3> vertices;
+    std::vector<MD2TexCoord> texCoords;
+    std::vector<MD2Triangle> triangles;
+    std::vector<Vector3> vertices;
     std::vector<std::string> frameNames;
     // What was accepted although not as the format wants it, one line each, for the log.
     std::vector<std::string> notes;

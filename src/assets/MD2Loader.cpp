@@ -9,23 +9,17 @@
 #include <cerrno>
 #include <limits>
 #include <memory>
+#include <vector>
 
 MD2Loader::MD2Loader() = default;
 
 namespace {
 enum class FileRead { kRead, kNotOpened, kFailed };
 
-// The bytes of a whole file, left uninitialised until read: a zero fill would only be
-// overwritten.
-struct FileBytes {
-    std::unique_ptr<std::uint8_t[]> data;
-    std::size_t size = 0;
-};
-
 // Reads the file as long as it was when opened (a file that shrinks meanwhile gives fewer
 // bytes, which the parser refuses). Plain descriptors: a stream's locale set-up and seeks cost
 // more than the read of a small model.
-FileRead ReadWholeFile(const std::string& path, FileBytes& bytes) {
+FileRead ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     // Not blocking, so that opening a FIFO returns at once; anything but a regular file (a
     // folder, a device, a FIFO) counts as missing.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -39,20 +33,20 @@ FileRead ReadWholeFile(const std::string& path, FileBytes& bytes) {
         ::close(descriptor);
         return FileRead::kFailed;
     }
-    const std::size_t expected = static_cast<std::size_t>(status.st_size);
-    bytes.data.reset(new std::uint8_t[expected]);
-    bytes.size = 0;
-    while (bytes.size < expected) {
-        const ssize_t got = ::read(descriptor, bytes.data.get() + bytes.size, expected - bytes.size);
-        if (got == 0) break;
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
+    bytes.assign(static_cast<std::size_t>(status.st_size), 0);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t part = ::read(descriptor, bytes.data() + got, bytes.size() - got);
+        if (part == 0) break;
+        if (part < 0 && errno == EINTR) continue;
+        if (part < 0) {
             ::close(descriptor);
             return FileRead::kFailed;
         }
-        bytes.size += static_cast<std::size_t>(got);
+        got += static_cast<std::size_t>(part);
     }
     ::close(descriptor);
+    bytes.resize(got);
     return FileRead::kRead;
 }
 }  // namespace
@@ -79,7 +73,7 @@ bool MD2Loader::Load(const std::string& path, bool glCommands) {
     }
 
     {
-        FileBytes bytes;
+        std::vector<std::uint8_t> bytes;
         const FileRead read = ReadWholeFile(path, bytes);
         if (read != FileRead::kRead) {
             if (read == FileRead::kFailed) LogLine("Not loaded: the file could not be read");
@@ -87,7 +81,7 @@ bool MD2Loader::Load(const std::string& path, bool glCommands) {
             return false;
         }
         std::string error;
-        if (!Decode(bytes.data.get(), bytes.size, error)) {
+        if (!Decode(bytes.data(), bytes.size(), error)) {
             LogLine("Not loaded: " + error);
             FlushLog();
             return false;

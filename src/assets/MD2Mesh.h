@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "assets/LoadArray.h"
 #include "assets/MD2File.h"
 
 class MD2Mesh {
@@ -19,9 +18,8 @@ public:
     // Builds the mesh from a decoded file (which must outlive the mesh). Mesh vertices appear in
     // the order their first corner appears, triangle by triangle, corner by corner; positions and
     // normals start at frame 0. The result is that of searching all mesh vertices made so far
-    // for each corner, in expected time linear in the corner count: each MD2 vertex remembers
-    // its first mesh vertex, and the rest are found by a hash keyed by the vertex and the exact
-    // texture coordinate bits.
+    // for each corner, in expected time linear in the corner count: the mesh vertices made so
+    // far are found by a hash keyed by the MD2 vertex and its texture coordinate.
     void Build(const MD2File& file, bool isStatic);
 
     // Poses every mesh vertex at frame a × (1 − blend) + frame b × blend, normals likewise (not
@@ -54,11 +52,11 @@ public:
         return (keyPositions.size() + keyNormals.size()) * sizeof(float);
     }
 
-    LoadArray<int> sourceVertices;      // MD2 vertex each mesh vertex was made from
-    LoadArray<float> positions;         // 3 per mesh vertex, the current pose
-    LoadArray<float> texCoords;         // 2 per mesh vertex: s / skin width, t / skin height
-    LoadArray<float> normals;           // 3 per mesh vertex, the current pose
-    LoadArray<std::uint32_t> indices;   // 3 per triangle
+    std::vector<int> sourceVertices;      // MD2 vertex each mesh vertex was made from
+    std::vector<float> positions;         // 3 per mesh vertex, the current pose
+    std::vector<float> texCoords;         // 2 per mesh vertex: s / skin width, t / skin height
+    std::vector<float> normals;           // 3 per mesh vertex, the current pose
+    std::vector<std::uint32_t> indices;   // 3 per triangle
 
 private:
     void BuildKeyFrames();
@@ -76,8 +74,8 @@ private:
     double poseBlend = 0.0;
     // Every key frame's positions and normals laid out like `positions` and `normals`, frame
     // after frame, so that posing streams through memory without gathers or lookups.
-    LoadArray<float> keyPositions;
-    LoadArray<float> keyNormals;
+    std::vector<float> keyPositions;
+    std::vector<float> keyNormals;
 };
 
 // Interpolated position and normal of one MD2 vertex, shared by all drawing paths so that they

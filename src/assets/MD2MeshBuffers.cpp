@@ -5,7 +5,7 @@
 namespace {
 enum BufferSlot { kTexCoordBuffer = 0, kPositionBuffer = 1, kNormalBuffer = 2, kIndexBuffer = 3 };
 
-void FillArrayBuffer(unsigned int name, const LoadArray<float>& data, GLenum usage) {
+void FillArrayBuffer(unsigned int name, const std::vector<float>& data, GLenum usage) {
     glBindBuffer(GL_ARRAY_BUFFER, name);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
                  data.data(), usage);
@@ -45,7 +45,7 @@ void MD2Mesh::DeleteBuffers() {
 namespace {
 // A new pose goes into fresh storage: the old storage is orphaned, so that a draw the GL has
 // not finished with it yet need not be waited for, and then only the pose bytes are written.
-void ReplaceArrayBuffer(unsigned int name, const LoadArray<float>& data, GLenum usage) {
+void ReplaceArrayBuffer(unsigned int name, const std::vector<float>& data, GLenum usage) {
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(data.size() * sizeof(float));
     glBindBuffer(GL_ARRAY_BUFFER, name);
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, usage);

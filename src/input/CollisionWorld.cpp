@@ -29,7 +29,7 @@ bool Usable(const SceneObject& object) {
 
 std::unique_ptr<CollisionModel3D> FrameModel(const MD2Loader& model, int frame, float scale) {
     std::unique_ptr<CollisionModel3D> collisionModel(newCollisionModel3D(false));
-    const LoadArray<MD2Triangle>& triangles = model.File().triangles;
+    const std::vector<MD2Triangle>& triangles = model.File().triangles;
     const Vector3* vertices = model.Frame(frame);
     collisionModel->setTriangleNumber(static_cast<int>(triangles.size()));
     for (const MD2Triangle& triangle : triangles) {

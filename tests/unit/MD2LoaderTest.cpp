@@ -53,9 +53,8 @@ TEST(MD2File, DecodesTexCoordsTrianglesAndFramesWithNormalIndices) {
     EXPECT_FLOAT_EQ(file.Frame(0)[2].y, 1.0f);
 }
 
-// Frames are decoded several vertices at a time with the rest one by one: every count of
-// vertices must give each vertex exactly byte × scale + translate and its normal index, and
-// count every index past the table once.
+// Every count of vertices gives each vertex exactly byte × scale + translate and its normal
+// index, and counts every index past the table once.
 TEST(MD2File, EveryVertexOfEveryFrameDecodesExactlyWhateverTheCount) {
     for (int vertexCount : {1, 3, 4, 5, 7, 8, 9, 13}) {
         MD2Description model = md2test::Square({"a001", "a002"});
@@ -180,13 +179,12 @@ TEST(MD2File, RefusesDamagedFiles) {
     }
 }
 
-// Triangle indices are checked eight triangles at a time with the rest one by one: a bad index
-// in any field of any triangle, however large, is found and named, and the largest good
-// indices pass.
+// A bad index in any field of any triangle, first, last or between, however large, is found and
+// named, and the largest good indices pass.
 TEST(MD2File, ATriangleIndexPastItsTableIsFoundWhereverItLies) {
     MD2Description model = md2test::Square({"a001"});
     const MD2Triangle last{{3, 2, 1}, {3, 2, 1}};  // the largest good index in every field
-    model.triangles.assign(21, model.triangles[0]);  // two steps of eight and five more
+    model.triangles.assign(21, model.triangles[0]);
     model.triangles.push_back(last);
     const std::string good = WriteMD2(model);
     {

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <set>
+#include <vector>
 
 #include "assets/AnimationState.h"
 #include "assets/MD2Loader.h"
@@ -13,9 +14,9 @@
 namespace {
 // The straightforward reference: for each corner, search every mesh vertex made so far.
 struct ReferenceMesh {
-    LoadArray<int> sources;
-    LoadArray<float> texCoords;
-    LoadArray<std::uint32_t> indices;
+    std::vector<int> sources;
+    std::vector<float> texCoords;
+    std::vector<std::uint32_t> indices;
 };
 
 ReferenceMesh LinearSearchMesh(const MD2File& file) {
@@ -45,18 +46,24 @@ ReferenceMesh LinearSearchMesh(const MD2File& file) {
     return mesh;
 }
 
-// Random triangles over few vertices and texture coordinates, some coordinates repeated under
-// other indices, so that many corners share mesh vertices and many do not.
+// Random triangles over few vertices and texture coordinates (s and t drawn from `values`), some
+// coordinates repeated under other indices, so that many corners share mesh vertices and many
+// do not.
 MD2Description RandomModel(unsigned seed, int vertices, int triangles, int skinWidth = 100,
-                           int skinHeight = 37) {
+                           int skinHeight = 37,
+                           const std::vector<std::int16_t>& values = {0, 1, 2, 3, 4, 5}) {
     std::mt19937 random(seed);
     MD2Description model;
     // By default not powers of two: u and w are inexact fractions.
     model.skinWidth = skinWidth;
     model.skinHeight = skinHeight;
     for (int i = 0; i < 40; ++i) {
-        model.texCoords.push_back({static_cast<std::int16_t>(random() % 6),
-                                   static_cast<std::int16_t>(random() % 6)});
+        if (i % 4 == 3) {  // surely a repeat, whatever the values
+            model.texCoords.push_back(model.texCoords[static_cast<std::size_t>(i / 2)]);
+            continue;
+        }
+        const std::int16_t s = values[random() % values.size()];
+        model.texCoords.push_back({s, values[random() % values.size()]});
     }
     for (int i = 0; i < triangles; ++i) {
         MD2Triangle triangle;
@@ -92,12 +99,19 @@ TEST(MD2Mesh, DeduplicationEqualsTheLinearSearch) {
         unsigned seed;
         int skinWidth;
         int skinHeight;
+        std::vector<std::int16_t> values = {0, 1, 2, 3, 4, 5};
     };
-    // Two skins of other sizes, and powers of two (exact fractions, computed another way).
-    for (const Case c : {Case{1, 100, 37}, Case{2, 100, 37}, Case{3, 256, 64}, Case{4, 1, 2048}}) {
+    // The ends of the 16-bit range, and values equal in their low or high byte.
+    const std::vector<std::int16_t> extremes = {-32768, -32767, -256, -1, 0,
+                                                1,      255,    256,  32766, 32767};
+    // Two skins of other sizes, powers of two (exact fractions), and the extremes over small
+    // and large skins.
+    for (const Case& c : {Case{1, 100, 37}, Case{2, 100, 37}, Case{3, 256, 64}, Case{4, 1, 2048},
+                          Case{5, 3, 32767, extremes}, Case{6, 32767, 1, extremes}}) {
         const unsigned seed = c.seed;
         MD2Loader model;
-        const MD2Description description = RandomModel(seed, 30, 700, c.skinWidth, c.skinHeight);
+        const MD2Description description =
+            RandomModel(seed, 30, 700, c.skinWidth, c.skinHeight, c.values);
         // Some coordinates repeat under other indices: those corners must merge too.
         std::set<std::pair<int, int>> distinct;
         for (const MD2TexCoord& st : description.texCoords) distinct.insert({st.s, st.t});
@@ -126,8 +140,8 @@ TEST(MD2Mesh, SharesAVertexOnlyWithTheSameTextureCoordinate) {
     MD2Loader shared;
     LoadInto(shared, md2test::Square({"a001"}));
     EXPECT_EQ(shared.Mesh().VertexCount(), 4);
-    EXPECT_EQ(shared.Mesh().indices, (LoadArray<std::uint32_t>{0, 1, 2, 0, 2, 3}));
-    EXPECT_EQ(shared.Mesh().sourceVertices, (LoadArray<int>{0, 3, 2, 1}));
+    EXPECT_EQ(shared.Mesh().indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(shared.Mesh().sourceVertices, (std::vector<int>{0, 3, 2, 1}));
 
     // Give the second triangle's corner on vertex 2 a coordinate of its own.
     MD2Description split = md2test::Square({"a001"});
@@ -136,8 +150,8 @@ TEST(MD2Mesh, SharesAVertexOnlyWithTheSameTextureCoordinate) {
     MD2Loader separate;
     LoadInto(separate, split);
     EXPECT_EQ(separate.Mesh().VertexCount(), 5);
-    EXPECT_EQ(separate.Mesh().indices, (LoadArray<std::uint32_t>{0, 1, 2, 0, 3, 4}));
-    EXPECT_EQ(separate.Mesh().sourceVertices, (LoadArray<int>{0, 3, 2, 2, 1}));
+    EXPECT_EQ(separate.Mesh().indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 3, 4}));
+    EXPECT_EQ(separate.Mesh().sourceVertices, (std::vector<int>{0, 3, 2, 2, 1}));
     EXPECT_FLOAT_EQ(separate.Mesh().texCoords[6], 0.5f);
 }
 
