@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "assets/MD2Loader.h"
-#include "assets/MD2Writer.h"
+#include "md2writer/MD2Writer.h"
 
 namespace {
 struct BenchFile {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "assets/MD2Normals.h"
-#include "assets/MD2Writer.h"
+#include "md2writer/MD2Writer.h"
 
 namespace md2test {
 

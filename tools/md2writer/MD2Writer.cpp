@@ -1,5 +1,5 @@
 // MD2 file bytes from a description.
-#include "assets/MD2Writer.h"
+#include "md2writer/MD2Writer.h"
 
 #include <algorithm>
 #include <cstring>
