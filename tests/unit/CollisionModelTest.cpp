@@ -174,8 +174,15 @@ TEST(CollisionModel, DegenerateAndUnusableInputNeitherBreaksNorMisplacesContacts
     ASSERT_TRUE(flat->sphereCollision(atPoint, 0.1f));
     flat->getCollisionPoint(point, false);
     EXPECT_FLOAT_EQ(point[2], 3.0f);
+    // A ray exactly through a segment may or may not count; a hit is reported where it is,
+    // and a miss leaves the sphere's report. A ray past every segment and point misses.
     const float origin[3] = {0.5f, 0, 1}, down[3] = {0, 0, -1};
-    flat->rayCollision(origin, down, true, 0.0f, 5.0f);  // may go either way; must not fail
+    const bool throughSegment = flat->rayCollision(origin, down, true, 0.0f, 5.0f);
+    flat->getCollisionPoint(point, false);
+    EXPECT_FLOAT_EQ(point[0], throughSegment ? 0.5f : 3.0f);
+    EXPECT_FLOAT_EQ(point[2], throughSegment ? 0.0f : 3.0f);
+    const float beside[3] = {0.5f, 0.5f, 1};
+    EXPECT_FALSE(flat->rayCollision(beside, down, true, 0.0f, 5.0f));
     Model unit = Make({kUnit});
     Model crossing = Make({{0.2f, 0.2f, -1, 0.2f, 0.2f, 1, 0.2f, 0.2f, 0}});  // a segment
     ASSERT_TRUE(unit->collision(crossing.get()));
