@@ -75,6 +75,7 @@ public:
         for (int i = 0; i < 8; ++i) value |= std::uint64_t{bytes[offset++]} << (8 * i);
         return value;
     }
+    void Skip(std::size_t count) { offset += count; }
     std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
     std::int64_t I64() { return static_cast<std::int64_t>(U64()); }
 
@@ -83,6 +84,31 @@ private:
     std::size_t size;
     std::size_t offset = 0;
 };
+
+// How many frames and events the frame records after the header announce, as far as they are
+// there. Growing the lists while reading would leave up to half of them spare (a file of empty
+// frames becomes 16 bytes in memory for every 13 on disk, then doubles); counting first lets
+// them be made once at their size.
+struct RecordCounts {
+    std::size_t frames = 0;
+    std::size_t events = 0;
+};
+
+RecordCounts CountRecords(const std::uint8_t* bytes, std::size_t size) {
+    RecordCounts counts;
+    Cursor in(bytes, size);
+    if (!in.Has(kHeaderBytes)) return counts;
+    in.Skip(kHeaderBytes);
+    while (in.Has(kFrameBytes) && in.U8() == kFrameTag) {
+        in.Skip(8);
+        const std::uint32_t events = in.U32();
+        if (in.Left() / kEventBytes < events) break;
+        in.Skip(events * kEventBytes);
+        ++counts.frames;
+        counts.events += events;
+    }
+    return counts;
+}
 
 bool IsCoordinate(std::int32_t value) {
     return value >= -kCoordinateLimit && value <= kCoordinateLimit;
@@ -154,6 +180,9 @@ ReplayReadResult ParseReplay(const std::uint8_t* bytes, std::size_t size) {
         return replay.ticksPerSecond > INT64_MAX / seconds ? INT64_MAX
                                                            : replay.ticksPerSecond * seconds;
     };
+    const RecordCounts counts = CountRecords(bytes, size);
+    replay.frames.reserve(counts.frames);
+    replay.events.reserve(counts.events);
     const std::int64_t longestFrame = limit(kLongestFrameSeconds);
     const std::int64_t longestRecording = limit(kLongestRecordingSeconds);
     std::int64_t totalTicks = 0;
@@ -230,7 +259,9 @@ ReplayReadResult ReadReplayFile(const std::string& path) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) return Refuse("cannot read it: " + error.message());
-    if (size > kLargestFile) return Refuse("the file is too large for a replay");
+    if (size > kLargestFile)
+        return Refuse("the file is too large for a replay: " + std::to_string(size) +
+                      " bytes, where a replay has at most " + std::to_string(kLargestFile));
     std::ifstream file(path, std::ios::binary);
     if (!file) return Refuse("cannot open it");
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));

@@ -88,8 +88,10 @@ constexpr std::uint8_t kModifierBits = 7;
 constexpr std::int64_t kLongestFrameSeconds = 3600;
 // Keeps the game clock's milliseconds within an int.
 constexpr std::int64_t kLongestRecordingSeconds = 7 * 24 * 3600;
-// Larger files are refused before they are read: hours of play take a few megabytes.
-constexpr std::uintmax_t kLargestFile = std::uintmax_t{1} << 30;
+// Larger files are refused before they are read. An hour of play at 60 frames a second takes
+// about 3 MB, so this holds some twenty; reading holds the file and what it decodes to, at
+// most about 2.3 times its size.
+constexpr std::uintmax_t kLargestFile = std::uintmax_t{64} << 20;
 }  // namespace replay_format
 
 // Why an event cannot stand in a replay, or empty when it can.
@@ -101,7 +103,9 @@ struct ReplayReadResult {
     Replay replay;
 };
 
+// The replay's lists are made at their final size, without spare room.
 ReplayReadResult ParseReplay(const std::uint8_t* bytes, std::size_t size);
+// Refuses a file larger than kLargestFile, saying so, without reading it.
 ReplayReadResult ReadReplayFile(const std::string& path);
 
 // The whole file as the writer would write it.

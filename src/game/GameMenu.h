@@ -254,8 +254,9 @@ private:
     void CollectEffectObjects();
     void DrawScreenEffects();
     void RunBriefing();
-    // The mission logic's reactions to the force boxes the mosquito is in.
-    void TouchForceBoxes();
+    // The mission logic's reactions to the force boxes the mosquito is in. True when one of
+    // them is an anti-mosquito plug's.
+    bool TouchForceBoxes();
     // The mission logic's verdict, with the game-over or level-finished overlay it raises.
     void RunOutcome();
     void DrawMissionDisplay();

@@ -51,12 +51,13 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
     }
 
     // 6. Forces, creatures and force-box touches move the camera; the player follows it.
+    bool plugTouched = false;
     if (levelLoaded && controls->forcesEnabled && !level->allObjects.empty()) {
         behaviourManager.SetSlowMotion(controls->WorldTimeFactor() != 1.0f);
         behaviourManager.ApplyForces(frameSeconds);
         behaviourManager.UpdateCreatures();
         behaviourManager.NoticePlayer();
-        TouchForceBoxes();
+        plugTouched = TouchForceBoxes();
         controls->SyncControlledObject();
     }
 
@@ -74,8 +75,9 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
     DrawLevelScene();
 
     // 14. Screen effects: motion blur and blur flash, which the mission logic asks for near
-    // an anti-mosquito plug.
-    if (missions.Logic().flashPending) RequestScreenFlash(missions.Logic().flashStrength);
+    // an anti-mosquito plug. Only a frame that touched the plug flashes: the request outlasts
+    // the frames without touches (pause, briefing, editor), which must stay sharp.
+    if (plugTouched) RequestScreenFlash(missions.Logic().flashStrength);
     DrawScreenEffects();
 
     // 15. Briefing.
@@ -224,14 +226,15 @@ void GameMenu::RunBriefing() {
     selectRequested = false;
 }
 
-void GameMenu::TouchForceBoxes() {
+bool GameMenu::TouchForceBoxes() {
     // The editor runs without mission logic. Nothing touches while the game stands still
     // (briefing, also in the frame that raises it, pause, result overlays): the camera stays
     // where it is, and a touch would repeat its reaction every frame, draining or refilling
     // blood in the pause and restarting the dying jingle so that it never plays out.
-    if (editorMode || controls->paused || briefingActive) return;
+    if (editorMode || controls->paused || briefingActive) return false;
     const Vector3 at = camera->GetPosition();
     MissionLogic& logic = missions.Logic();
+    logic.BeginTouches();
     bool nearPlug = false;
     for (ForceObject* object : level->forceObjects) {
         if (!object->BoxContains(at)) continue;
@@ -245,6 +248,7 @@ void GameMenu::TouchForceBoxes() {
         logic.flashPending = false;
         logic.flashTimer = 0;
     }
+    return nearPlug;
 }
 
 void GameMenu::RunOutcome() {

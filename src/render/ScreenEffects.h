@@ -51,7 +51,9 @@ public:
     // For each registered object in order: the stencil mark of its surface, the scene mirrored
     // in the plane y = 0 inside it (the object itself left out), the surface blended over the
     // reflection, the far side of the surface, the unmirrored scene without the frame's
-    // reflective objects and the force boxes. Objects animate in the mirrored pass only.
+    // reflective objects and the force boxes. Every object advances (animation, path, spin,
+    // the see-through fade) once, however many surfaces: in the first surface's mark and
+    // mirrored scene. The mirrored transparent list is blended whatever `frame.transparency`.
     // With `skyEye` the first pass also draws the sky for that eye (scrolled by the frame's
     // world time) behind what is drawn, inside the surface after the mirrored opaque objects
     // and outside it after the unmirrored ones: the picture of the sky drawn before the passes.

@@ -50,9 +50,12 @@ int ScreenEffects::ReflectionPasses(Culler& culler, const DrawFrame& frame, Ligh
         glEnable(GL_STENCIL_TEST);
         glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
         glStencilFunc(GL_ALWAYS, 1, 1);
+        // Everything advances once a frame, however many surfaces: the first surface here, every
+        // other object (the other surfaces among them) in the first mirrored scene.
+        const DrawFrame& timed = i == 0 ? frame : still;
         const bool cullingForced = !surface.backfaceCulling;
         surface.backfaceCulling = true;
-        Draw(surface, frame.worldSeconds);
+        Draw(surface, timed.worldSeconds);
 
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glEnable(GL_DEPTH_TEST);
@@ -68,8 +71,11 @@ int ScreenEffects::ReflectionPasses(Culler& culler, const DrawFrame& frame, Ligh
         glPushMatrix();
         glScalef(1.0f, -1.0f, 1.0f);
         PlaceLights(lights);
-        DrawFrame mirrored = frame;
+        DrawFrame mirrored = timed;
         mirrored.skipIds = {surface.id};
+        // Mirrored glass stays see-through: the transparency option switches the blending of
+        // the unmirrored scene only.
+        mirrored.transparency = true;
         drawn += culler.DrawLists(0, mirrored);
         if (skyNow) {
             glPopMatrix();
@@ -102,8 +108,8 @@ int ScreenEffects::ReflectionPasses(Culler& culler, const DrawFrame& frame, Ligh
         glFrontFace(static_cast<GLenum>(frontFace));
         if (cullingForced) surface.backfaceCulling = false;
 
-        // Everything advanced in the mirrored pass; here it is only drawn. The rest of the sky
-        // goes behind the opaque objects outside the surface, and scrolls.
+        // Everything advanced in the first mirrored pass; here it is only drawn. The rest of
+        // the sky goes behind the opaque objects outside the surface, and scrolls.
         drawn += culler.DrawLists(0, still);
         if (skyNow) {
             LimitToSurface(false);

@@ -24,9 +24,34 @@ constexpr double kSlowedDamagePerSecond = 15.0;
 bool AllTrue(const std::vector<bool>& flags) {
     return std::all_of(flags.begin(), flags.end(), [](bool flag) { return flag; });
 }
+
+bool Contains(const std::vector<int>& ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 }  // namespace
 
-void MissionLogic::ResetObjectives() { objectives = Objectives(); }
+void MissionLogic::ResetObjectives() {
+    objectives = Objectives();
+    ForgetVisits();
+}
+
+void MissionLogic::SetObjectives(const Objectives& missionObjectives) {
+    objectives = missionObjectives;
+    ForgetVisits();
+}
+
+// A request left from a level that is gone would flash in whatever runs next.
+void MissionLogic::ForgetVisits() {
+    touchedNow.clear();
+    touchedBefore.clear();
+    flashPending = false;
+    flashTimer = 0;
+}
+
+void MissionLogic::BeginTouches() {
+    touchedBefore.swap(touchedNow);
+    touchedNow.clear();
+}
 
 SceneObject* MissionLogic::Player() const {
     if (level == nullptr || level->playerObjects.empty()) return nullptr;
@@ -102,9 +127,14 @@ void MissionLogic::TouchPlug(const SceneObject& plug) {
 
 void MissionLogic::CheckReach(const SceneObject& object) {
     objectives.reachDone = false;
+    // Restarting the jingle every frame inside the box would stutter and keep the buzz
+    // silenced; the message would fill every line.
+    const bool entered = !Contains(touchedNow, object.id) && !Contains(touchedBefore, object.id);
+    if (!Contains(touchedNow, object.id)) touchedNow.push_back(object.id);
     for (std::size_t i = 0; i < objectives.reachIds.size(); ++i) {
         if (object.id != objectives.reachIds[i]) continue;
         objectives.reached[i] = true;
+        if (!entered) continue;
         messages.push_back("You have reached a key location");
         PlayStatus(kVictorySound);
     }

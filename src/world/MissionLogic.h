@@ -23,12 +23,13 @@ class SoundEmitter;
 
 class MissionLogic {
 public:
-    // Back to "no mission": no objective active, every done flag true, nothing failed.
+    // Back to "no mission": no objective active, every done flag true, nothing failed; no
+    // force box is being visited and no sick flash is asked for.
     void ResetObjectives();
 
     const Objectives& GetObjectives() const { return objectives; }
-    // Level start copies the chosen mission's objectives in.
-    void SetObjectives(const Objectives& missionObjectives) { objectives = missionObjectives; }
+    // Level start copies the chosen mission's objectives in; no force box is being visited.
+    void SetObjectives(const Objectives& missionObjectives);
 
     void SetLevel(LevelLoader* runningLevel) { level = runningLevel; }
     void SetCamera(const Camera* levelCamera) { camera = levelCamera; }
@@ -39,12 +40,16 @@ public:
     void SetZozudezeTime(bool on) { inZozudezeTime = on; }
     void SetFrameSeconds(double seconds) { frameSeconds = seconds; }
 
+    // Once per frame that touches, before its touches: a key location not touched since the
+    // previous call has been left, so touching it again is a new visit.
+    void BeginTouches();
     // The mosquito is inside `object`'s force box this frame: key location check, then the
     // reaction of the creature the object is (egg found, human sucked or swatting, plug
     // sickness).
     void OnTouch(SceneObject& object);
     // Marks `object` reached if it is one of the key locations; completes the objective once
-    // every one is reached (never without any).
+    // every one is reached (never without any). The message and the victory jingle come once
+    // per visit, as the location is entered, not with every frame spent inside.
     void CheckReach(const SceneObject& object);
     // Bite targets that are bitten; completes once all are (never without any).
     void CheckBites();
@@ -63,8 +68,9 @@ public:
 
     // Blood gained per second while sucking.
     int suckRate = 2;
-    // The sick flash: its strength only ever rises; the screen effects clear the request
-    // (flashPending) and flashTimer once they have shown it.
+    // The sick flash: its strength only ever rises. flashPending says that a plug's box is
+    // being visited (its message comes once per visit); the in-game frame draws the flash in
+    // the frames that touch a plug, and clears the request once the mosquito has left them.
     int flashStrength = 1;
     bool flashPending = false;
     int flashTimer = 0;
@@ -78,6 +84,7 @@ private:
     void TouchEgg(SceneObject& egg);
     void TouchHuman(SceneObject& human);
     void TouchPlug(const SceneObject& plug);
+    void ForgetVisits();
 
     Objectives objectives;
     LevelLoader* level = nullptr;
@@ -86,4 +93,8 @@ private:
     bool inZozudezeTime = false;
     double frameSeconds = 0.0;
     std::vector<std::string> messages;
+    // Ids of the objects the key-location check saw since the last BeginTouches, and in the
+    // frame before it.
+    std::vector<int> touchedNow;
+    std::vector<int> touchedBefore;
 };

@@ -2,6 +2,7 @@
 read. Each gives a clear message on standard error and a non-zero exit before any window
 opens; none crashes."""
 
+import ctypes
 import os
 import shutil
 import stat
@@ -9,12 +10,21 @@ import subprocess
 import sys
 import tempfile
 
+PR_CAPBSET_DROP = 24
+CAP_DAC_OVERRIDE = 1
+CAP_DAC_READ_SEARCH = 2
 
-def as_ordinary_user():
-    # Root reads any folder: the unreadable case runs as nobody.
-    if os.getuid() == 0:
-        os.setgid(65534)
-        os.setuid(65534)
+
+def without_permission_override():
+    """Root reads any folder, so for root the program runs without the two capabilities that
+    pass over file permissions. Another user would not do: it may not reach the program or the
+    scratch folder at all (a checkout in /root, a private TMPDIR)."""
+    if os.geteuid() != 0:
+        return
+    libc = ctypes.CDLL(None, use_errno=True)
+    for capability in (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH):
+        if libc.prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0:
+            raise OSError(ctypes.get_errno(), "cannot drop capability %d" % capability)
 
 
 def start(arguments, cwd, env, preexec=None):
@@ -32,7 +42,6 @@ def check(name, outcome, status, message):
 
 def main(binary, build_dir):
     scratch = tempfile.mkdtemp(prefix="zumbrel-badstart-")
-    os.chmod(scratch, 0o755)
     try:
         env = dict(os.environ, XDG_DATA_HOME=os.path.join(scratch, "xdg"))
 
@@ -51,9 +60,7 @@ def main(binary, build_dir):
         locked = os.path.join(scratch, "locked")
         os.makedirs(os.path.join(locked, "Data", "Mission"))
         os.chmod(os.path.join(locked, "Data"), 0)
-        for folder in (scratch, locked):
-            os.chmod(folder, 0o755)
-        check("unreadable Data/", start([binary], locked, env, as_ordinary_user), 1,
+        check("unreadable Data/", start([binary], locked, env, without_permission_override), 1,
               "cannot read " + os.path.join(locked, "Data"))
         os.chmod(os.path.join(locked, "Data"), stat.S_IRWXU)
         print("PASS")

@@ -233,9 +233,11 @@ def test(game):
 
     leave(game)
     open_in_editor(game)
+    # The file is emptied behind the game's back, so that only a save can bring it back.
+    with open(game.file(LEVEL), "w"):
+        pass
     choose(game, "Save map")
-    time.sleep(1.0)
-    again = read(game, LEVEL)
+    again = saved(game, LEVEL, lambda t: t != "", "the reopened level saved again")
     assert again == text, "the reopened level saved differently:\n" + again
     assert texture in blocks(again)[-1]
 

@@ -336,9 +336,15 @@ TEST_F(LevelFrame, TheEditorHasNoBudgetAndTheMenusNoneEither) {
     Key(' ');
     Key('b');
     game.SetEditorMode(true);
+    // A mosquito without blood has lost the mission, yet the editor raises no game-over menu.
+    game.Level().playerObjects.front()->blood = 0.0f;
     for (int step = 0; step < 10; ++step) Step(1.0);
     EXPECT_DOUBLE_EQ(game.ZozudezeTimeUsed(), 0.0);
     EXPECT_TRUE(controls.timeScaled);
+    EXPECT_EQ(game.MissionResult(), -1);
+    EXPECT_FALSE(game.GameOverShown());
+    EXPECT_FALSE(controls.paused);
+    EXPECT_NE(controls.GetMode(), MENU);
 }
 
 TEST_F(LevelFrame, UnloadOnEveryWayOutLeavesNothingBehind) {

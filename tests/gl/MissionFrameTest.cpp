@@ -1,6 +1,7 @@
 // The mission logic inside the in-game frame: touches of force boxes around the camera, the
 // verdict raising the level-finished overlay (with the next mission unlocked on disk) or the
-// game-over overlay (whose RESTART brings the level back), and the gauge over the level.
+// game-over overlay (whose RESTART brings the level back), the gauge over the level, and the
+// plug's flash only in the frames that touch it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,15 +12,21 @@
 
 #include "support/GlPixels.h"
 #include "support/LevelTestBed.h"
+#include "world/MissionLogic.h"
 
 namespace {
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 const std::string kMosquito = "Data/Models/Creatures/mosquito.md2";
 const std::string kEgg = "Data/Models/Objects/egg.md2";
 const std::string kHuman = "Data/Models/Creatures/human.md2";
+const std::string kPlug = "Data/Models/Objects/antimos.md2";
+// The mosquito starts inside the plug's force box.
+const std::string kPlugLevel =
+    LevelBlock(kMosquito, "0,0.3,0", "ISPLAYER\n") + LevelBlock(kPlug, "0,0,0");
 
 class MissionFrame : public LevelTestBed {
 protected:
@@ -45,6 +52,30 @@ protected:
     }
 
     SceneObject& Player() { return *game.Level().playerObjects.front(); }
+
+    // A frame without time passing, sampled every 8 pixels.
+    std::vector<Rgb> StillPicture() {
+        Step(0.0);
+        const FrameCapture frame;
+        std::vector<Rgb> pixels;
+        for (int y = 0; y < 480; y += 8)
+            for (int x = 0; x < 640; x += 8) pixels.push_back(frame.At(x, y));
+        return pixels;
+    }
+
+    // Back to the main menu, then the first level of the editor list.
+    void OpenInEditor() {
+        testing::internal::CaptureStdout();
+        game.SetState(0);
+        Frame();
+        game.SetState(3);
+        Frames();
+        game.Select();
+        Frame();
+        ASSERT_TRUE(RunUntilLoaded());
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(game.EditorMode());
+    }
 };
 
 }  // namespace
@@ -143,20 +174,39 @@ TEST_F(MissionFrame, AwakeHumanEndsTheGameAndRestartBringsTheLevelBack) {
 }
 
 TEST_F(MissionFrame, TheEditorRunsWithoutMissionLogic) {
-    StartMissions(LevelBlock(kMosquito, "3,1,0", "ISPLAYER\n") + LevelBlock(kHuman, "3,0,0"),
-                  "BLOOD,40", false);
-    testing::internal::CaptureStdout();
-    game.SetState(0);
-    Frame();
-    game.SetState(3);
-    Frames();
-    game.Select();
-    Frame();
-    ASSERT_TRUE(RunUntilLoaded());
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(game.EditorMode());
-    controls.forcesEnabled = true;  // even with forces on, nobody is swatted in the editor
+    // The briefing holds the mission back, so the plug is first touched in the editor, if ever.
+    StartMissions(kPlugLevel, "BLOOD,40", true);
+    OpenInEditor();
+    controls.forcesEnabled = true;  // even with forces on, no plug makes the editor sick
     for (int i = 0; i < 3; ++i) Step();
     EXPECT_EQ(game.MissionResult(), -1);
-    EXPECT_FLOAT_EQ(Player().blood, 30.0f);
+    EXPECT_THAT(Messages(), Not(Contains(MissionLogic::kPlugMessage)));
+    EXPECT_FALSE(game.Missions().Logic().flashPending);
+}
+
+TEST_F(MissionFrame, ThePlugsFlashShowsInTheFramesThatTouchItAndNoOther) {
+    StartMissions(kPlugLevel, "BLOOD,40", false);
+    MissionLogic& logic = game.Missions().Logic();
+    Step();
+    ASSERT_TRUE(logic.flashPending);
+    EXPECT_THAT(Messages(), Contains(MissionLogic::kPlugMessage));
+    camera.SetFollow(false, 0.0f);
+    const std::vector<Rgb> touching = StillPicture();
+    controls.forcesEnabled = false;  // FREE mode's way: nothing touches
+    EXPECT_NE(StillPicture(), touching) << "the touching frame shows no flash";
+    controls.forcesEnabled = true;
+
+    // Paused inside the box, the plug's visit goes on but nothing touches: the request that
+    // stands from the last touch shows nothing.
+    controls.KeyPressed('p', 320, 240);
+    StillPicture();  // the pause overlay's first frame
+    const std::vector<Rgb> paused = StillPicture();
+    ASSERT_TRUE(logic.flashPending);
+    logic.flashPending = false;
+    EXPECT_EQ(StillPicture(), paused) << "a paused frame flashes";
+
+    // Leaving while inside the box leaves nothing for the next level or the editor.
+    logic.flashPending = true;
+    OpenInEditor();
+    EXPECT_FALSE(logic.flashPending);
 }

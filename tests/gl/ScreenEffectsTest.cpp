@@ -363,6 +363,75 @@ TEST_F(ScreenEffectsGl, ReflectionPassesAdvanceTheFadeOnceAndDrawViewBlockersSee
         << PixelAt(Project(0.0f, 1.5f, 0.0f));
 }
 
+TEST_F(ScreenEffectsGl, EverythingAdvancesOnceAFrameHoweverManyMirrors) {
+    culler.Bind(&level);
+    const std::vector<SceneObject*> mirrors = {
+        Square(Solid(255, 0, 0), Vector3(-4, 0, 0), 2.0f, true, 1),
+        Square(Solid(0, 0, 255), Vector3(0, 0, 0), 2.0f, true, 2),
+        Square(Solid(255, 0, 255), Vector3(4, 0, 0), 2.0f, true, 3)};
+    SceneObject* block = Square(Solid(0, 255, 0), Vector3(-1.5f, 1.5f, 0), 0.5f, false, 4);
+    SceneObject* glass = Square(Solid(255, 255, 0), Vector3(1.5f, 1.5f, 0), 0.5f, false, 5);
+    level.visibleOpaque.pop_back();
+    level.visibleTransparent.push_back(glass);
+    SceneObject* blocker = Square(Solid(0, 255, 255), Vector3(0, 1.5f, 1), 0.5f, false, 6);
+    blocker->viewBlocking = true;
+    level.effectList.push_back(blocker);
+    const Vector3 start(-1.5f, 1.5f, 0), far(-1.5f, 1.5f, -5);
+    LookFrom(0.0f, 6.0f, 8.0f);
+    DrawFrame frame;
+    frame.worldSeconds = frame.playerSeconds = frame.realSeconds = 0.05;
+    // Spin of 20 degrees and a path of 1 unit a second: one frame turns by 1 and moves 0.05.
+    for (std::size_t count = 1; count <= mirrors.size(); ++count) {
+        for (auto& object : objects) {
+            object->angles[1] = 0.0;
+            object->spinRates = Vector3(0, 20, 0);
+            object->spinning = true;
+        }
+        block->position = start;
+        block->path.Set(&far, 1, 1.0f, false);
+        const float fadeBefore = culler.FadeAlpha();
+        for (std::size_t i = 0; i < count; ++i) effects->AddReflective(true, mirrors[i], 0.5f);
+        effects->ReflectionPasses(culler, frame, nullptr);
+        for (const auto& object : objects) {
+            EXPECT_NEAR(object->angles[1], 1.0, 1e-9)
+                << count << " mirrors: object " << object->id << " turned as many times";
+        }
+        EXPECT_NEAR(block->position.z, -0.05f, 1e-6) << count << " mirrors";
+        EXPECT_NEAR(culler.FadeAlpha(), fadeBefore - 0.3f * 0.05f, 1e-6) << count << " mirrors";
+    }
+}
+
+TEST_F(ScreenEffectsGl, TheMirroredGlassIsBlendedWhateverTheTransparencyOption) {
+    culler.Bind(&level);
+    SceneObject* floor = Square(Solid(255, 0, 0), Vector3(0, 0, 0), 4.0f, true, 1);
+    modelscene::WriteImage("glass.png", 4, 4, 32,
+                           [](int, int) { return std::vector<int>{255, 255, 0, 100}; });
+    textures.push_back(std::make_unique<Texture>("glass.png"));
+    ASSERT_TRUE(textures.back()->Load());
+    level.visibleTransparent.push_back(
+        Square(textures.back().get(), Vector3(0, 1.5f, 0), 0.5f, false, 2));
+    level.visibleOpaque.pop_back();
+    LookFrom(0.0f, 4.0f, 6.0f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // as the game sets it up at start
+    const auto reflection = Project(0.0f, -1.5f, 0.0f);
+    const auto glass = Project(0.0f, 1.5f, 0.0f);
+    std::vector<Rgb> reflected, unmirrored;
+    for (bool transparency : {true, false}) {
+        FillWindow(0.0f, 0.0f, 0.0f);
+        effects->AddReflective(true, floor, 0.5f);
+        DrawFrame frame;
+        frame.transparency = transparency;
+        effects->ReflectionPasses(culler, frame, nullptr);
+        reflected.push_back(PixelAt(reflection));
+        unmirrored.push_back(PixelAt(glass));
+    }
+    glBlendFunc(GL_ONE, GL_ZERO);
+    // Glass at 100/255 over the black below, then the red floor at half strength over it.
+    EXPECT_TRUE(reflected[0].Near({177, 49, 0}, 3)) << reflected[0];
+    EXPECT_EQ(reflected[1], reflected[0]) << "the mirrored glass went opaque";
+    EXPECT_FALSE(unmirrored[1] == unmirrored[0]) << "the option changed nothing";
+}
+
 TEST_F(ScreenEffectsGl, CaptureAndDrawCaptureGiveBackTheFrameTheRightWayUp) {
     FillWindow(0, 0, 0);
     modelscene::BeginFrame();

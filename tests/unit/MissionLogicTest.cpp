@@ -135,29 +135,44 @@ TEST_F(MissionLogicTest, MissionWithoutObjectivesIsNeverWonAndLostWithoutBlood) 
     EXPECT_EQ(logic.Evaluate(), 0);
 }
 
-TEST_F(MissionLogicTest, KeyLocationsAreReachedOneByOneAndRepeatWhileInside) {
+TEST_F(MissionLogicTest, KeyLocationsAreReachedOneByOneOncePerVisit) {
     SceneObject* a = Add(true, NoCreature, false, true);
     SceneObject* b = Add(true, NoCreature, false, true);
     SceneObject* other = Add(true, NoCreature, false, true);
     logic.SetObjectives(Reach({a->id, b->id}));
+    // One frame's touches.
+    const auto frame = [this](std::vector<SceneObject*> inside) {
+        logic.BeginTouches();
+        for (SceneObject* object : inside) logic.OnTouch(*object);
+    };
 
-    logic.OnTouch(*other);
+    frame({other});
     EXPECT_FALSE(logic.GetObjectives().reachDone);
-    logic.OnTouch(*a);
-    logic.OnTouch(*a);  // staying inside repeats the message
+    frame({a});
+    for (int i = 0; i < 5; ++i) frame({a});  // hovering inside is still the same visit
+    EXPECT_THAT(logic.TakeMessages(), ElementsAre("You have reached a key location"));
+    frame({});
+    frame({a});  // back again: a new visit
     EXPECT_EQ(logic.Evaluate(), -1);
-    logic.OnTouch(*b);
+    frame({a, b});
     EXPECT_THAT(logic.Messages(),
                 ElementsAre("You have reached a key location", "You have reached a key location",
-                            "You have reached a key location", "Yeah - all locations done!"));
+                            "Yeah - all locations done!"));
     EXPECT_FALSE(logic.GetObjectives().reachActive);
     EXPECT_EQ(logic.Evaluate(), 1);
-    logic.OnTouch(*a);  // the objective is over
-    EXPECT_EQ(logic.Messages().size(), 4u);
+    frame({});
+    frame({a});  // the objective is over
+    EXPECT_EQ(logic.Messages().size(), 3u);
+
+    // A new mission starts with nobody inside anything.
+    logic.SetObjectives(Reach({a->id, b->id}));
+    logic.TakeMessages();
+    frame({a});
+    EXPECT_EQ(logic.Messages().size(), 1u);
 
     // A reach objective without ids never completes.
     logic.SetObjectives(Reach({}));
-    logic.OnTouch(*a);
+    frame({a});
     EXPECT_FALSE(logic.GetObjectives().reachDone);
     EXPECT_EQ(logic.Evaluate(), -1);
 }
@@ -312,6 +327,35 @@ TEST_F(MissionLogicTest, AwakeHumanSwatsTheMosquitoWithTheDyingJingle) {
     EXPECT_EQ(playingBuffer(), SoundEmitter::CachedBuffer(status.CacheIndex(1)));
     EXPECT_FALSE(player->sounds.IsLoopPlaying());
     EXPECT_EQ(logic.Evaluate(), 0);
+
+    logic.SetStatusSounds(nullptr);
+    SoundEmitter::ReleaseAll();
+}
+
+TEST_F(MissionLogicTest, TheVictoryJingleStartsOncePerVisitOfAKeyLocation) {
+    testing::internal::CaptureStdout();
+    SoundEmitter::InitAudio();
+    testing::internal::GetCapturedStdout();
+    if (!SoundEmitter::AudioReady()) GTEST_SKIP() << "no OpenAL device";
+    SoundEmitter status;
+    status.AddSound("Data/Sounds/status/Zum_victory_stereo.wav", "victory");
+    logic.SetStatusSounds(&status);
+    SceneObject* first = Add(true, NoCreature, false, true);
+    SceneObject* last = Add(true, NoCreature, false, true);
+    logic.SetObjectives(Reach({first->id, last->id}));
+    const auto frame = [this](std::vector<SceneObject*> inside) {
+        logic.BeginTouches();
+        for (SceneObject* object : inside) logic.OnTouch(*object);
+    };
+
+    frame({first});
+    ASSERT_TRUE(status.IsPlaying());
+    status.StopSound();
+    for (int i = 0; i < 3; ++i) frame({first});
+    EXPECT_FALSE(status.IsPlaying()) << "started again while hovering in the same location";
+    frame({});
+    frame({first});
+    EXPECT_TRUE(status.IsPlaying()) << "a new visit";
 
     logic.SetStatusSounds(nullptr);
     SoundEmitter::ReleaseAll();

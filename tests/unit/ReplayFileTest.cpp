@@ -128,6 +128,42 @@ TEST(ReplayFile, TheWriterFillsAPartFileAndPutsItInPlaceWhenClosed) {
     EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
 }
 
+TEST(ReplayFile, AFileBeyondTheCapIsRefusedUnreadAndReadingLeavesNoSpareRoom) {
+    ScratchDirectory scratch;
+    // Sparse files: their size costs no disk.
+    const auto sized = [&scratch](const char* name, std::uintmax_t size) {
+        scratch.WriteFile(name, "");
+        std::filesystem::resize_file(name, size);
+        return ReadReplayFile(name);
+    };
+    const ReplayReadResult over = sized("over.zrp", replay_format::kLargestFile + 1);
+    EXPECT_FALSE(over.ok);
+    EXPECT_EQ(over.error, "the file is too large for a replay: " +
+                              std::to_string(replay_format::kLargestFile + 1) +
+                              " bytes, where a replay has at most " +
+                              std::to_string(replay_format::kLargestFile));
+    // At the cap the file is read, and judged by what it holds.
+    const ReplayReadResult at = sized("at.zrp", replay_format::kLargestFile);
+    EXPECT_EQ(at.error, "not a Zumbrel replay file");
+
+    // Mostly empty frames, the densest a recording gets, and frames with input: the lists hold
+    // what the file holds and no more, so reading keeps about twice the file at most.
+    Replay replay;
+    replay.ticksPerSecond = 1000;
+    replay.frames.assign(100000, ReplayFrame{16, 0});
+    for (std::size_t i = 0; i < replay.frames.size(); i += 97) {
+        replay.frames[i].eventCount = 2;
+        replay.events.push_back(Event(Kind::PassiveMotion, 1, 2));
+        replay.events.push_back(Event(Kind::KeyDown, 'w', 1, 2));
+    }
+    const Bytes bytes = EncodeReplay(replay);
+    const ReplayReadResult read = Parse(bytes);
+    ASSERT_TRUE(read.ok) << read.error;
+    ExpectSameReplay(read.replay, replay);
+    EXPECT_EQ(read.replay.frames.capacity(), read.replay.frames.size());
+    EXPECT_EQ(read.replay.events.capacity(), read.replay.events.size());
+}
+
 TEST(ReplayFile, EveryCutAndEveryChangedByteIsRefused) {
     const Bytes whole = EncodeReplay(Sample());
     for (std::size_t length = 0; length < whole.size(); ++length) {
