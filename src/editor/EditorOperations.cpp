@@ -39,18 +39,18 @@ bool EditKeyHeld(const HeldKeys& held) {
 }  // namespace
 
 void GameMenu::SelectObject(int index) {
-    std::vector<SceneObject*>& objects = level->allObjects;
+    std::vector<SceneObject*>& objects = run.level->allObjects;
     if (objects.empty()) return;
     FlushEditorEdits();
     const int count = static_cast<int>(objects.size());
-    int next = index < 0 ? selectedObject + 1 : index;
+    int next = index < 0 ? run.selectedObject + 1 : index;
     if (next < 0 || next >= count) next = 0;
-    selectedObject = next;
+    run.selectedObject = next;
     // The selection is steered as the player is, but the level's player (its ISPLAYER mark)
     // stays as it was: MakeSelectedThePlayer changes that on purpose.
     SceneObject* object = objects[static_cast<std::size_t>(next)];
-    if (level->playerObjects.empty()) level->playerObjects.push_back(object);
-    else level->playerObjects.front() = object;
+    if (run.level->playerObjects.empty()) run.level->playerObjects.push_back(object);
+    else run.level->playerObjects.front() = object;
     controls->SetControlledObject(object);
 
     camera->SetAll(object->position, object->FacingDirection(), Vector3(0.0f, 1.0f, 0.0f));
@@ -61,23 +61,24 @@ void GameMenu::SelectObject(int index) {
     TrackObject(object);
     RefreshUnsavedMark();
     // The new selection is what flies and collides; the old one becomes an obstacle.
-    collisionStale = true;
+    run.collisionStale = true;
 }
 
 void GameMenu::AddObject(int paletteIndex) {
-    if (paletteIndex < 0 || paletteIndex >= static_cast<int>(level->modelListRecords.size())) {
+    const int models = static_cast<int>(run.level->modelListRecords.size());
+    if (paletteIndex < 0 || paletteIndex >= models) {
         return;
     }
     FlushEditorEdits();
     SceneObject* selectedBefore = controls->ControlledObject();
     // A copy: creating an object writes its instance name back into the record.
-    ModelInfo record = level->modelListRecords[static_cast<std::size_t>(paletteIndex)];
-    const std::size_t unloadedBefore = level->unloadedFiles.size();
-    SceneObject* object = level->CreateObject(record);
+    ModelInfo record = run.level->modelListRecords[static_cast<std::size_t>(paletteIndex)];
+    const std::size_t unloadedBefore = run.level->unloadedFiles.size();
+    SceneObject* object = run.level->CreateObject(record);
     ReportUnloadedFiles(unloadedBefore);
     object->position = camera->GetPosition();
     PrepareObjectForDrawing(*object);
-    const int index = static_cast<int>(level->allObjects.size()) - 1;
+    const int index = static_cast<int>(run.level->allObjects.size()) - 1;
     SelectObject(index);
     EditorStep step;
     step.added.push_back({object, index});
@@ -90,24 +91,25 @@ void GameMenu::AddObject(int paletteIndex) {
 }
 
 void GameMenu::AddTexture(int paletteIndex) {
-    if (paletteIndex < 0 || paletteIndex >= static_cast<int>(level->textureListRecords.size())) {
+    const int textures = static_cast<int>(run.level->textureListRecords.size());
+    if (paletteIndex < 0 || paletteIndex >= textures) {
         return;
     }
-    ModelInfo record = level->textureListRecords[static_cast<std::size_t>(paletteIndex)];
-    const std::size_t unloadedBefore = level->unloadedFiles.size();
-    level->AcquireTexture(record);
+    ModelInfo record = run.level->textureListRecords[static_cast<std::size_t>(paletteIndex)];
+    const std::size_t unloadedBefore = run.level->unloadedFiles.size();
+    run.level->AcquireTexture(record);
     ReportUnloadedFiles(unloadedBefore);
     RebuildEditorMenus(true);
 }
 
 void GameMenu::SetSelectedTexture(int textureIndex) {
-    const int count = static_cast<int>(level->allObjects.size());
-    if (textureIndex < 0 || textureIndex >= static_cast<int>(level->textures.size()) ||
-        selectedObject < 0 || selectedObject >= count) {
+    const int count = static_cast<int>(run.level->allObjects.size());
+    if (textureIndex < 0 || textureIndex >= static_cast<int>(run.level->textures.size()) ||
+        run.selectedObject < 0 || run.selectedObject >= count) {
         return;
     }
-    SceneObject* object = level->allObjects[static_cast<std::size_t>(selectedObject)];
-    Texture* texture = level->textures[static_cast<std::size_t>(textureIndex)];
+    SceneObject* object = run.level->allObjects[static_cast<std::size_t>(run.selectedObject)];
+    Texture* texture = run.level->textures[static_cast<std::size_t>(textureIndex)];
     if (object->texture == texture) return;
     FlushEditorEdits();
     const ObjectState before = CaptureState(*object);
@@ -118,22 +120,22 @@ void GameMenu::SetSelectedTexture(int textureIndex) {
     editor.history.Record(std::move(step));
     if (object == editor.tracked) TrackObject(object);
     // A texture with an alpha channel moves the object to the blended list.
-    RebuildObjectLists(*level);
+    RebuildObjectLists(*run.level);
     RefreshUnsavedMark();
 }
 
 void GameMenu::DeleteSelectedObject() {
-    const int count = static_cast<int>(level->allObjects.size());
-    if (selectedObject < 0 || selectedObject >= count) return;
+    const int count = static_cast<int>(run.level->allObjects.size());
+    if (run.selectedObject < 0 || run.selectedObject >= count) return;
     FlushEditorEdits();
-    const int index = selectedObject;
+    const int index = run.selectedObject;
     EditorStep step;
     SceneObject* object = DetachForEditor(index);
     step.removed.push_back({object, index});
     step.selectedBefore = object;
-    selectedObject = index;
+    run.selectedObject = index;
     SelectObject(index);
-    if (level->allObjects.empty()) selectedObject = 0;
+    if (run.level->allObjects.empty()) run.selectedObject = 0;
     step.selectedAfter = controls->ControlledObject();
     editor.history.Record(std::move(step));
     RefreshUnsavedMark();
@@ -142,18 +144,19 @@ void GameMenu::DeleteSelectedObject() {
 }
 
 void GameMenu::RequestDeleteSelectedObject() {
-    if (selectedObject >= 0 && selectedObject < static_cast<int>(level->allObjects.size())) {
-        deleteRequested = true;
+    const int objects = static_cast<int>(run.level->allObjects.size());
+    if (run.selectedObject >= 0 && run.selectedObject < objects) {
+        run.deleteRequested = true;
     }
 }
 
 void GameMenu::MakeSelectedThePlayer() {
-    const int count = static_cast<int>(level->allObjects.size());
-    if (selectedObject < 0 || selectedObject >= count) return;
+    const int count = static_cast<int>(run.level->allObjects.size());
+    if (run.selectedObject < 0 || run.selectedObject >= count) return;
     FlushEditorEdits();
-    SceneObject* selected = level->allObjects[static_cast<std::size_t>(selectedObject)];
+    SceneObject* selected = run.level->allObjects[static_cast<std::size_t>(run.selectedObject)];
     EditorStep step;
-    for (SceneObject* object : level->allObjects) {
+    for (SceneObject* object : run.level->allObjects) {
         if (object->isPlayer == (object == selected)) continue;
         const ObjectState before = CaptureState(*object);
         object->isPlayer = object == selected;
@@ -171,8 +174,8 @@ void GameMenu::DeleteAllObjects() {
     EditorStep step;
     step.selectedBefore = controls->ControlledObject();
     SelectObject(0);
-    while (!level->allObjects.empty()) step.removed.push_back({DetachForEditor(0), 0});
-    selectedObject = 0;
+    while (!run.level->allObjects.empty()) step.removed.push_back({DetachForEditor(0), 0});
+    run.selectedObject = 0;
     editor.history.Record(std::move(step));
     RefreshUnsavedMark();
     HandOverForceObjects();
@@ -199,7 +202,7 @@ bool GameMenu::SaveNewMap() {
 
 void GameMenu::MarkSaved(bool saved) {
     if (saved) {
-        editor.savedText = level->LevelText();
+        editor.savedText = run.level->LevelText();
         editor.unsaved = false;
         editor.leaveWarned = false;
     }
@@ -225,7 +228,7 @@ void GameMenu::RedoEdit() {
 
 void GameMenu::ApplyEditorStep(const EditorStep& step, bool forwards) {
     const auto attach = [this](const EditorStep::ListChange& change) {
-        AttachObject(*level, change.object, change.index);
+        AttachObject(*run.level, change.object, change.index);
         // Its loop sounds again where the deletion paused it.
         if (change.object->sounds.IsLoopPaused()) change.object->sounds.ResumeLoop();
         auto& detached = editor.detached;
@@ -233,7 +236,7 @@ void GameMenu::ApplyEditorStep(const EditorStep& step, bool forwards) {
                        detached.end());
     };
     const auto detach = [this](const EditorStep::ListChange& change) {
-        DetachForEditor(IndexOfObject(*level, change.object));
+        DetachForEditor(IndexOfObject(*run.level, change.object));
     };
     if (forwards) {
         for (const auto& change : step.changes) ApplyState(*change.object, change.after);
@@ -246,29 +249,29 @@ void GameMenu::ApplyEditorStep(const EditorStep& step, bool forwards) {
             ApplyState(*it->object, it->before);
         }
     }
-    RebuildObjectLists(*level);
+    RebuildObjectLists(*run.level);
     // Objects that came or went and states put back: the collision models follow.
-    collisionStale = true;
+    run.collisionStale = true;
     // What the step did is what the history now holds: nothing new to record.
     if (editor.tracked != nullptr) TrackObject(editor.tracked);
 
     SceneObject* target = forwards ? step.selectedAfter : step.selectedBefore;
-    if (IndexOfObject(*level, target) < 0) target = nullptr;
+    if (IndexOfObject(*run.level, target) < 0) target = nullptr;
     SceneObject* selected = controls->ControlledObject();
-    const bool selectedGone = selected == nullptr || IndexOfObject(*level, selected) < 0;
-    const int count = static_cast<int>(level->allObjects.size());
+    const bool selectedGone = selected == nullptr || IndexOfObject(*run.level, selected) < 0;
+    const int count = static_cast<int>(run.level->allObjects.size());
     if (target != nullptr && target != selected) {
-        SelectObject(IndexOfObject(*level, target));
+        SelectObject(IndexOfObject(*run.level, target));
     } else if (!selectedGone) {
         // The selected object stands at the camera: the camera goes where the step put it.
-        selectedObject = IndexOfObject(*level, selected);
+        run.selectedObject = IndexOfObject(*run.level, selected);
         camera->SetPosition(selected->position);
         controls->SyncControlledObject();
         TrackObject(selected);
     } else if (count > 0) {
-        SelectObject(std::min(selectedObject, count - 1));
+        SelectObject(std::min(run.selectedObject, count - 1));
     } else {
-        selectedObject = 0;
+        run.selectedObject = 0;
     }
     RefreshUnsavedMark();
     if (!step.removed.empty() || !step.added.empty()) {
@@ -278,14 +281,14 @@ void GameMenu::ApplyEditorStep(const EditorStep& step, bool forwards) {
 }
 
 SceneObject* GameMenu::DetachForEditor(int index) {
-    SceneObject* object = DetachObject(*level, index);
+    SceneObject* object = DetachObject(*run.level, index);
     if (object == nullptr) return nullptr;
     // A deleted object falls silent; its loop is paused rather than stopped, so that undo
     // brings back what it had.
     if (object->sounds.IsLoopPlaying()) object->sounds.PauseLoop();
     object->sounds.StopSound();
     editor.detached.push_back(object);
-    collisionStale = true;
+    run.collisionStale = true;
     if (controls->ControlledObject() == object) controls->SetControlledObject(nullptr);
     if (editor.tracked == object) editor.tracked = nullptr;
     return object;
@@ -293,11 +296,11 @@ SceneObject* GameMenu::DetachForEditor(int index) {
 
 void GameMenu::StartEditorSession() {
     EndEditorSession();
-    editor.savedText = level->LevelText();
-    editor.savedOrder.assign(level->allObjects.begin(), level->allObjects.end());
+    editor.savedText = run.level->LevelText();
+    editor.savedOrder.assign(run.level->allObjects.begin(), run.level->allObjects.end());
     editor.unsaved = false;
     editor.leaveWarned = false;
-    TrackObject(level->playerObjects.empty() ? nullptr : level->playerObjects.front());
+    TrackObject(run.level->playerObjects.empty() ? nullptr : run.level->playerObjects.front());
 }
 
 void GameMenu::EndEditorSession() {
@@ -319,7 +322,8 @@ void GameMenu::TrackObject(SceneObject* object) {
 }
 
 void GameMenu::TrackEditorEdits() {
-    SceneObject* selected = level->playerObjects.empty() ? nullptr : level->playerObjects.front();
+    SceneObject* selected =
+        run.level->playerObjects.empty() ? nullptr : run.level->playerObjects.front();
     if (selected != editor.tracked) {
         FlushEditorEdits();
         TrackObject(selected);
@@ -346,7 +350,7 @@ void GameMenu::FlushEditorEdits() {
 }
 
 void GameMenu::ReportUnloadedFiles(std::size_t first) {
-    const std::vector<std::string>& all = level->unloadedFiles;
+    const std::vector<std::string>& all = run.level->unloadedFiles;
     if (first >= all.size()) return;
     const std::vector<std::string> files(all.begin() + static_cast<std::ptrdiff_t>(first),
                                          all.end());
@@ -360,11 +364,11 @@ void GameMenu::ReportUnloadedFiles(std::size_t first) {
 
 void GameMenu::RefreshUnsavedMark() {
     if (!editorMode) return;
-    editor.unsaved = level->LevelText() != editor.savedText;
+    editor.unsaved = run.level->LevelText() != editor.savedText;
 }
 
 bool GameMenu::ConfirmLeaveEditor(LeaveWay way) {
-    if (!editorMode || !levelLoaded) return true;
+    if (!editorMode || !run.levelLoaded) return true;
     FlushEditorEdits();
     if (!editor.unsaved) return true;
     const int now = ActiveWindowQueries().elapsedMilliseconds();

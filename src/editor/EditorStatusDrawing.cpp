@@ -11,18 +11,18 @@ constexpr float kLeft = 60.0f;
 }
 
 void GameMenu::DrawEditorStatus() {
-    if (editorText == nullptr) return;
+    if (run.editorText == nullptr) return;
     EditorStatusInputs inputs;
     // Without a player entry there is no selection to describe (an empty level).
-    if (!level->allObjects.empty() && !level->playerObjects.empty()) {
-        inputs.selected = level->playerObjects.front();
+    if (!run.level->allObjects.empty() && !run.level->playerObjects.empty()) {
+        inputs.selected = run.level->playerObjects.front();
     }
     inputs.camDistance = controls->CamDistance();
     inputs.fov = controls->GetFov();
     inputs.forcesEnabled = controls->forcesEnabled;
     inputs.worldSlowed = controls->WorldTimeFactor() != 1.0f;
     inputs.renderedObjects = renderedObjects;
-    inputs.objectCount = static_cast<int>(level->allObjects.size());
+    inputs.objectCount = static_cast<int>(run.level->allObjects.size());
     inputs.controlMode = controls->GetMode();
     inputs.cameraPosition = camera->GetPosition();
     inputs.unsaved = editor.unsaved;
@@ -32,7 +32,7 @@ void GameMenu::DrawEditorStatus() {
     BeginFlatDrawing();
     glColor3f(overlayTextColour.x, overlayTextColour.y, overlayTextColour.z);
     for (const EditorStatusLine& line : EditorStatusLines(inputs)) {
-        editorText->DrawText(kLeft, line.y, line.text, false);
+        run.editorText->DrawText(kLeft, line.y, line.text, false);
     }
     EndFlatDrawing();
 }

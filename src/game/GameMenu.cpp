@@ -15,9 +15,9 @@ void GameMenu::Init(Camera* newCamera, Controls* newControls, Menu* newEditorMen
     camera = newCamera;
     controls = newControls;
     editorMenu = newEditorMenu;
-    editorMenu->SetLevel(level.get());
+    editorMenu->SetLevel(run.level.get());
     listHalfWindow = 2;
-    level->Reset(camera);
+    run.level->Reset(camera);
     LoadBackdrop();
     missions.LoadMissions();
 }
@@ -29,7 +29,7 @@ void GameMenu::RunFrame() {
 
     // The loading screen offers no choice: a select made while a level loads is dropped, or
     // it would leave the level (item 0) or close the briefing unseen.
-    if (state == 6 && !levelLoaded) selectRequested = false;
+    if (state == 6 && !run.levelLoaded) selectRequested = false;
     if (selectRequested && !inSubMenu) ApplySelection();
 
     switch (state) {
@@ -41,8 +41,8 @@ void GameMenu::RunFrame() {
         case 6: {
             // Without a chosen mission the default level runs, lit by the default light set.
             const MissionRecord* mission = CurrentMissionRecord();
-            if (mission != nullptr) levelFile = mission->levelFile;
-            RunLevelFrame(levelFile, mission != nullptr ? mission->lightSet : -1);
+            if (mission != nullptr) run.levelFile = mission->levelFile;
+            RunLevelFrame(run.levelFile, mission != nullptr ? mission->lightSet : -1);
             break;
         }
         default: DrawMainMenu(); break;
@@ -67,17 +67,6 @@ bool GameMenu::IsLevelState(int value) const {
     return value == 1 || value == 2 || value == 3 || value == 6;
 }
 
-void GameMenu::ResetLevelBookkeeping() {
-    itemCount = 0;
-    objectsCreated = 0;
-    loadStarted = false;
-    levelLoaded = false;
-    levelFrameSeen = false;
-    loadProgress = 0.0f;
-    levelFile = kDefaultLevelFile;
-    level->Reset(camera);
-}
-
 void GameMenu::ApplySelection() {
     if (inSubMenu) {
         subMenuChoice = selectedItem;
@@ -88,7 +77,6 @@ void GameMenu::ApplySelection() {
     if (IsLevelState(previousState) && state == 0) {
         std::cout << "Garbage Collector at work ;-)" << std::endl;
         UnloadLevel();
-        ResetLevelBookkeeping();
     }
     selectedItem = 1;
     screenReady = false;
@@ -103,7 +91,6 @@ void GameMenu::SetState(int newState) {
         std::cout << "Garbage Collector at work ;-)" << std::endl;
         UnloadLevel();
         if (editorMode && editorMenu != nullptr) editorMenu->DestroyEditorMenus();
-        ResetLevelBookkeeping();
         editorMode = false;
         // The level's overlays leave the camera following the player; the menus look from
         // the camera itself.
@@ -122,7 +109,6 @@ void GameMenu::UnloadLevel() {
     std::cout << "sound" << std::endl;
     SoundEmitter::ReleaseAll();
     missions.Logic().SetStatusSounds(nullptr);
-    statusSounds.reset();
     // Every holder of level-bound state lets go of it here: nothing may keep pointing into
     // the level once it is gone.
     if (controls != nullptr) {
@@ -134,31 +120,24 @@ void GameMenu::UnloadLevel() {
     collisionWorld.Clear();
     // Objects the editor took out of the level go with it.
     EndEditorSession();
-    deleteRequested = false;
-    // The next level selects its own player, or nothing.
-    selectedObject = -1;
-    level->FreeContents();
-    std::cout << "tex deleted" << std::endl;
-    level = std::make_unique<LevelLoader>();
     if (editorMenu != nullptr) editorMenu->SetLevel(nullptr);
     missions.ClearSelectionLists();
-    if (lightSet != nullptr) {
-        lightSet->RemoveLights();
-        lightSet.reset();
-    }
     missions.Logic().ResetObjectives();
-    // The loader goes with the level.
     missions.Logic().SetLevel(nullptr);
-    helpText.reset();
-    editorText.reset();
-    levelEffects.reset();
-    screenFlash = ScreenFlashRequest{};
+    if (run.lightSet != nullptr) run.lightSet->RemoveLights();
+    run.level->FreeContents();
+    std::cout << "tex deleted" << std::endl;
+    // The reset is the unload: what the level owned goes, and every per-level value starts
+    // over for the next one.
+    run = LevelRun{};
+    run.level->Reset(camera);
+    itemCount = 0;
 }
 
 void GameMenu::SetCollisionEnabled(bool on) {
     if (on == collisionEnabled) return;
     collisionEnabled = on;
-    if (!levelLoaded) return;
+    if (!run.levelLoaded) return;
     if (on) {
         BuildCollisionWorld();
     } else {
@@ -168,9 +147,9 @@ void GameMenu::SetCollisionEnabled(bool on) {
 
 void GameMenu::BuildCollisionWorld() {
     // In the editor the selected object is the one that flies, whichever object is the player.
-    if (editorMode) collisionWorld.BuildAround(*level, camera, controls->ControlledObject());
-    else collisionWorld.Build(*level, camera);
-    collisionStale = false;
+    if (editorMode) collisionWorld.BuildAround(*run.level, camera, controls->ControlledObject());
+    else collisionWorld.Build(*run.level, camera);
+    run.collisionStale = false;
 }
 
 const MissionRecord* GameMenu::CurrentMissionRecord() const {
@@ -181,5 +160,5 @@ const MissionRecord* GameMenu::CurrentMissionRecord() const {
 
 void GameMenu::SetDrawingPath(int path) {
     drawingPath = path;
-    for (MD2Loader* model : level->models) model->SetDrawMode(path);
+    for (MD2Loader* model : run.level->models) model->SetDrawMode(path);
 }

@@ -16,6 +16,7 @@
 #include "base/PerfCounter.h"
 #include "base/Vector3.h"
 #include "editor/EditorSession.h"
+#include "game/LevelRun.h"
 #include "game/Menu.h"
 #include "input/BehaviourManager.h"
 #include "input/CollisionWorld.h"
@@ -69,7 +70,7 @@ public:
     void SetScreenReady(bool ready) { screenReady = ready; }
     bool EditorMode() const { return editorMode; }
     void SetEditorMode(bool on) { editorMode = on; }
-    const std::string& LevelFile() const { return levelFile; }
+    const std::string& LevelFile() const { return run.levelFile; }
     double FrameSeconds() const { return frameSeconds; }
     double RealFrameSeconds() const { return realFrameSeconds; }
     // The next frame measures from now: a recording or replay restarts the clock when it puts
@@ -102,11 +103,11 @@ public:
     bool ShowStatusText() const { return showStatusText; }
     void SetShowStatusText(bool on) { showStatusText = on; }
     // The running level's sky, reflections and full-screen effects; null outside a level.
-    ::ScreenEffects* LevelEffects() const { return levelEffects.get(); }
+    ::ScreenEffects* LevelEffects() const { return run.effects.get(); }
     // Asks for the blur flash in this frame's screen effects; the frame clears the request
     // once it has drawn the flash (a level that is not running keeps it).
-    void RequestScreenFlash(int offsetPixels) { screenFlash = {true, offsetPixels}; }
-    const ScreenFlashRequest& PendingScreenFlash() const { return screenFlash; }
+    void RequestScreenFlash(int offsetPixels) { run.screenFlash = {true, offsetPixels}; }
+    const ScreenFlashRequest& PendingScreenFlash() const { return run.screenFlash; }
 
     // Screens. Each sets itself up in its first frame (`screenReady` false). RunFrame runs
     // the menu screens; the in-game frame runs the loading screen and the overlays. The
@@ -133,7 +134,7 @@ public:
     Mission& Missions() { return missions; }
     // The current level: its objects, models, textures and object lists. Replaced by a fresh
     // loader on every unload, so do not keep the reference across UnloadLevel.
-    LevelLoader& Level() { return *level; }
+    LevelLoader& Level() { return *run.level; }
     // Index into Missions().Missions() of the chosen mission; -1 before any choice.
     int CurrentMission() const { return currentMission; }
     // The chosen mission (its level file and light setting feed the in-game frame), or null.
@@ -171,7 +172,7 @@ public:
     void DeleteSelectedObject();
     // The menu's "Delete selected object": the object goes at the end of the frame.
     void RequestDeleteSelectedObject();
-    bool DeleteRequested() const { return deleteRequested; }
+    bool DeleteRequested() const { return run.deleteRequested; }
     // Removes every object as one undo step.
     void DeleteAllObjects();
     // The menu's "Make selected the player": the selected object alone carries the player
@@ -198,27 +199,27 @@ public:
     // controls, then whether there are unsaved changes and how many steps undo and redo hold.
     void DrawEditorStatus();
 
-    float LoadProgress() const { return loadProgress; }
-    void SetLoadProgress(float fraction) { loadProgress = fraction; }
-    bool BriefingActive() const { return briefingActive; }
-    bool HasNextLevel() const { return hasNextLevel; }
-    bool GameOverShown() const { return gameOverShown; }
-    bool LevelDoneShown() const { return levelDoneShown; }
+    float LoadProgress() const { return run.loadProgress; }
+    void SetLoadProgress(float fraction) { run.loadProgress = fraction; }
+    bool BriefingActive() const { return run.briefingActive; }
+    bool HasNextLevel() const { return run.hasNextLevel; }
+    bool GameOverShown() const { return run.gameOverShown; }
+    bool LevelDoneShown() const { return run.levelDoneShown; }
     // Loading and running a level.
-    bool LevelLoaded() const { return levelLoaded; }
+    bool LevelLoaded() const { return run.levelLoaded; }
     // In the level state with the level still loading.
-    bool LoadingLevel() const { return state == 6 && !levelLoaded; }
+    bool LoadingLevel() const { return state == 6 && !run.levelLoaded; }
     // Whether loading frames draw the loading screen (the display may skip showing some).
     void SetLoadingScreenShown(bool shown) { loadingScreenShown = shown; }
     // Index in the level of the object the player controls.
-    int SelectedObject() const { return selectedObject; }
+    int SelectedObject() const { return run.selectedObject; }
     // Objects drawn in the latest in-game frame.
     int RenderedObjects() const { return renderedObjects; }
     // -1 running, 0 failed, 1 accomplished.
-    int MissionResult() const { return missionResult; }
-    double ZozudezeTimeUsed() const { return zozudezeTimeUsed; }
-    double ZozudezeTimeLimit() const { return zozudezeTimeLimit; }
-    bool HurryShown() const { return hurryShown; }
+    int MissionResult() const { return run.missionResult; }
+    double ZozudezeTimeUsed() const { return run.zozudezeTimeUsed; }
+    double ZozudezeTimeLimit() const { return run.zozudezeTimeLimit; }
+    bool HurryShown() const { return run.hurryShown; }
     // Bound to the level from level start to unload.
     const Culler& LevelCuller() const { return culler; }
     // Hands the behaviour manager the camera, the player, the level's force fields (its force
@@ -227,18 +228,18 @@ public:
     // object.
     void HandOverForceObjects();
     // The running level's lights; null outside a running level.
-    const Lights* LightSet() const { return lightSet.get(); }
+    const Lights* LightSet() const { return run.lightSet.get(); }
     // The running level's status jingles: sound 0 "victory", sound 1 "die". Made at level
     // start, freed by UnloadLevel; null outside a running level. While one plays, the
     // player's looping sound is paused and the jingle keeps pitch 1.0.
-    SoundEmitter* StatusSounds() const { return statusSounds.get(); }
+    SoundEmitter* StatusSounds() const { return run.statusSounds.get(); }
     // Force fields (and creatures) of the level, and its collision models; both hold what the
     // level start handed them until the level is unloaded.
     BehaviourManager& Behaviour() { return behaviourManager; }
     const BehaviourManager& Behaviour() const { return behaviourManager; }
     CollisionWorld& Collision() { return collisionWorld; }
 
-    static constexpr const char* kDefaultLevelFile = "Data/Level/newmap.txt";
+    static constexpr const char* kDefaultLevelFile = LevelRun::kDefaultLevelFile;
 
 private:
     // The in-game frame's parts (LevelFrame.cpp, LevelFrameLoading.cpp).
@@ -316,7 +317,6 @@ private:
     void DrawBackdrop();
 
     bool IsLevelState(int value) const;
-    void ResetLevelBookkeeping();
 
     ComponentLog log{"GameMenu", 1.0f};
     bool screenReady = false;
@@ -326,8 +326,6 @@ private:
     int itemCount = 0;
     int selectedItem = 1;
     bool selectRequested = false;
-    bool levelFrameSeen = false;
-    float loadProgress = 0.0f;
     bool loadingScreenShown = true;
     bool inSubMenu = false;
     bool editorMode = false;
@@ -343,47 +341,23 @@ private:
     Menu* editorMenu = nullptr;
     Menu messages;  // GLUT_BITMAP_HELVETICA_12
     bool showStatusText = true;
-    std::unique_ptr<LevelLoader> level = std::make_unique<LevelLoader>();
     int currentMission = -1;
-    bool loadStarted = false;
-    bool levelLoaded = false;
-    int objectsToCreate = 0;
-    int objectsCreated = 0;
-    std::string levelFile = kDefaultLevelFile;
     PerfCounter gameClock;
     double frameSeconds = 0.0;
     double realFrameSeconds = 0.0;
     int listHalfWindow = 2;
     Mission missions;
-    bool gameOverShown = false;
-    bool levelDoneShown = false;
-    bool hasNextLevel = false;
-    bool briefingActive = false;
     bool collisionEnabled = true;
-    // The editor changed the selection or the objects: the collision models are built again
-    // before the next collision step.
-    bool collisionStale = false;
     int cullingMethod = 0;
     bool displayLists = true;
     bool transparency = true;
     int drawingPath = 2;
     bool helpVisible = false;
-    // Level-bound: created at level start, freed by UnloadLevel.
-    std::unique_ptr<Menu> helpText;  // GLUT_BITMAP_HELVETICA_12
-    std::unique_ptr<Menu> editorText;  // GLUT_BITMAP_HELVETICA_12, in the editor only
     EditorSession editor;
-    bool deleteRequested = false;
-    std::unique_ptr<Lights> lightSet;
-    std::unique_ptr<SoundEmitter> statusSounds;
-    std::unique_ptr<::ScreenEffects> levelEffects;
-    ScreenFlashRequest screenFlash;
+    // Everything the running level owns; UnloadLevel resets it whole.
+    LevelRun run;
     Culler culler;
     BehaviourManager behaviourManager;
     int renderedObjects = 0;
-    int selectedObject = -1;  // -1: none (a level without a player selects nothing)
     CollisionWorld collisionWorld;
-    int missionResult = -1;
-    double zozudezeTimeUsed = 0.0;
-    double zozudezeTimeLimit = 8.0;
-    bool hurryShown = false;
 };

@@ -65,10 +65,10 @@ void DrawLines(Menu& text, const char* const (&lines)[N]) {
 }  // namespace
 
 void GameMenu::DrawHelp() {
-    if (helpText == nullptr) return;
+    if (run.helpText == nullptr) return;
     BeginFlatDrawing();
     glColor3f(overlayTextColour.x, overlayTextColour.y, overlayTextColour.z);
-    if (editorMode) DrawLines(*helpText, kEditorHelp);
-    else DrawLines(*helpText, kPlayHelp);
+    if (editorMode) DrawLines(*run.helpText, kEditorHelp);
+    else DrawLines(*run.helpText, kPlayHelp);
     EndFlatDrawing();
 }

@@ -23,36 +23,36 @@ constexpr const char* kBriefingDoneMessage =
 
 void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting) {
     // 1. Fresh draw lists and counter.
-    level->visibleOpaque.clear();
-    level->visibleTransparent.clear();
-    level->effectList.clear();
+    run.level->visibleOpaque.clear();
+    run.level->visibleTransparent.clear();
+    run.level->effectList.clear();
     renderedObjects = 0;
 
     // 2. Sound: pitch from the player time factor, the player's sound against the status jingle.
-    if (levelLoaded) UpdateLevelSound();
+    if (run.levelLoaded) UpdateLevelSound();
 
     // 3. Loading. Marked seen here rather than after the frame: a frame that leaves or
     // restarts the level resets the mark, and the next level must again show its loading
     // screen alone first.
-    const bool chosenThisFrame = !levelFrameSeen;
-    levelFrameSeen = true;
-    if (!levelLoaded) {
+    const bool chosenThisFrame = !run.levelFrameSeen;
+    run.levelFrameSeen = true;
+    if (!run.levelLoaded) {
         if (!chosenThisFrame) LoadLevelStep(levelFileName, lightSetting);
-        if (!levelLoaded && loadingScreenShown) DrawLoadingScreen();
+        if (!run.levelLoaded && loadingScreenShown) DrawLoadingScreen();
     }
 
     // 4. ZozudezeTime budget.
-    if (levelLoaded && !editorMode) UpdateZozudezeBudget();
+    if (run.levelLoaded && !editorMode) UpdateZozudezeBudget();
 
     // 5. Mission clock.
-    if (levelLoaded && !editorMode) {
+    if (run.levelLoaded && !editorMode) {
         missions.Logic().SetZozudezeTime(controls->WorldTimeFactor() != 1.0f);
         missions.Logic().SetFrameSeconds(realFrameSeconds);
     }
 
     // 6. Forces, creatures and force-box touches move the camera; the player follows it.
     bool plugTouched = false;
-    if (levelLoaded && controls->forcesEnabled && !level->allObjects.empty()) {
+    if (run.levelLoaded && controls->forcesEnabled && !run.level->allObjects.empty()) {
         behaviourManager.SetSlowMotion(controls->WorldTimeFactor() != 1.0f);
         behaviourManager.ApplyForces(frameSeconds);
         behaviourManager.UpdateCreatures();
@@ -62,14 +62,14 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
     }
 
     // 7. Collision of the player with the level.
-    if (levelLoaded && collisionEnabled) {
-        if (collisionStale) BuildCollisionWorld();
+    if (run.levelLoaded && collisionEnabled) {
+        if (run.collisionStale) BuildCollisionWorld();
         collisionWorld.Step();
     }
 
     // 8. Camera, also while loading.
     camera->Look();
-    if (!levelLoaded) return;
+    if (!run.levelLoaded) return;
 
     // 9 to 13. Sky, culling, sorting, drawing.
     DrawLevelScene();
@@ -84,17 +84,17 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
     RunBriefing();
 
     // 16. Outcome: the mission logic's verdict raises the game-over or level-finished overlay.
-    if (!editorMode && !level->allObjects.empty()) RunOutcome();
+    if (!editorMode && !run.level->allObjects.empty()) RunOutcome();
 
     // 17. Pause overlay. Its "MAIN MENU" leaves the level at once: the camera then stays as the
     // menus set it.
-    if (controls->paused && missionResult == -1 && !briefingActive) {
+    if (controls->paused && run.missionResult == -1 && !run.briefingActive) {
         DrawPauseOverlay();
         if (state == 6) camera->SetFollow(true, controls->CamDistance());
     }
 
     // 18. Mission display: the blood and ZozudezeTime gauges.
-    if (!editorMode && !level->playerObjects.empty()) DrawMissionDisplay();
+    if (!editorMode && !run.level->playerObjects.empty()) DrawMissionDisplay();
 
     // 19. Help overlay.
     if (helpVisible) DrawHelp();
@@ -116,9 +116,9 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
 
     // 22. Deleting the editor's selected object at the end of the frame (the pop-up menus it
     // changes are rebuilt at the end of RunFrame, once no menu is open).
-    if (deleteRequested) {
+    if (run.deleteRequested) {
         DeleteSelectedObject();
-        deleteRequested = false;
+        run.deleteRequested = false;
     }
 }
 
@@ -128,23 +128,23 @@ void GameMenu::UpdateZozudezeBudget() {
     if (!slowed || controls->paused) {
         // The budget recovers at half the rate of real time; never beyond a full budget, or
         // the next ZozudezeTime would run past its limit.
-        if (zozudezeTimeUsed > 0.0) {
-            zozudezeTimeUsed = std::max(0.0, zozudezeTimeUsed - realFrameSeconds / 2.0);
+        if (run.zozudezeTimeUsed > 0.0) {
+            run.zozudezeTimeUsed = std::max(0.0, run.zozudezeTimeUsed - realFrameSeconds / 2.0);
         }
-        if (zozudezeTimeLimit - kHurrySeconds > zozudezeTimeUsed) hurryShown = false;
-        if (levelEffects->MotionBlur()) levelEffects->SetMotionBlur(false);
+        if (run.zozudezeTimeLimit - kHurrySeconds > run.zozudezeTimeUsed) run.hurryShown = false;
+        if (run.effects->MotionBlur()) run.effects->SetMotionBlur(false);
         return;
     }
-    zozudezeTimeUsed += realFrameSeconds;
-    if (!levelEffects->MotionBlur()) levelEffects->SetMotionBlur(true);
-    if (zozudezeTimeLimit - kHurrySeconds < zozudezeTimeUsed && !hurryShown) {
+    run.zozudezeTimeUsed += realFrameSeconds;
+    if (!run.effects->MotionBlur()) run.effects->SetMotionBlur(true);
+    if (run.zozudezeTimeLimit - kHurrySeconds < run.zozudezeTimeUsed && !run.hurryShown) {
         messages.AddMessage("Hurry up!");
-        hurryShown = true;
+        run.hurryShown = true;
     }
-    if (zozudezeTimeLimit < zozudezeTimeUsed) {
+    if (run.zozudezeTimeLimit < run.zozudezeTimeUsed) {
         controls->timeScaled = false;
-        levelEffects->SetMotionBlur(false);
-        hurryShown = false;
+        run.effects->SetMotionBlur(false);
+        run.hurryShown = false;
     }
 }
 
@@ -156,7 +156,7 @@ void GameMenu::DrawLevelScene() {
     culler.Cull(editorMode ? 1 : cullingMethod, view);
 
     // 11. Effect list of the objects between camera and player, and reflective objects.
-    if (levelEffects->SeeThroughSwitch()) {
+    if (run.effects->SeeThroughSwitch()) {
         collisionWorld.MarkViewBlockers(camera->GetEyePosition(), camera->GetView(),
                                         controls->CamDistance());
         CollectEffectObjects();
@@ -171,55 +171,55 @@ void GameMenu::DrawLevelScene() {
     frame.playerSeconds = realFrameSeconds * controls->PlayerTimeFactor();
     frame.realSeconds = realFrameSeconds;
     frame.transparency = transparency;
-    frame.seeThrough = levelEffects->SeeThroughSwitch();
+    frame.seeThrough = run.effects->SeeThroughSwitch();
     frame.drawForceBoxes = controls->showForceBoxes && editorMode;
     const Vector3 eye = camera->GetEyePosition();
-    if (levelEffects->ReflectionsPresent() && levelEffects->ReflectionSwitch()) {
-        renderedObjects += levelEffects->ReflectionPasses(culler, frame, lightSet.get(), &eye);
+    if (run.effects->ReflectionsPresent() && run.effects->ReflectionSwitch()) {
+        renderedObjects += run.effects->ReflectionPasses(culler, frame, run.lightSet.get(), &eye);
         return;
     }
-    if (lightSet != nullptr) lightSet->PlaceLights();
+    if (run.lightSet != nullptr) run.lightSet->PlaceLights();
     // Behind the opaque objects and under everything blended, with the same picture as
     // drawn first, but shaded only where it shows: a room hides nearly all of it.
     renderedObjects += culler.DrawLists(0, frame);
-    levelEffects->DrawSky(eye, frameSeconds, true);
+    run.effects->DrawSky(eye, frameSeconds, true);
     for (int stage = 1; stage <= 3; ++stage) renderedObjects += culler.DrawLists(stage, frame);
 }
 
 void GameMenu::CollectEffectObjects() {
     // The view-blocking flags are this frame's marks of the collision world's view ray.
-    for (const auto* list : {&level->visibleOpaque, &level->visibleTransparent}) {
+    for (const auto* list : {&run.level->visibleOpaque, &run.level->visibleTransparent}) {
         for (SceneObject* object : *list) {
             if (object->viewBlocking) {
-                if (!object->isPlayer) level->effectList.push_back(object);
-            } else if (object->reflection.on && levelEffects->ReflectionSwitch()) {
-                levelEffects->AddReflective(true, object, object->reflection.strength);
+                if (!object->isPlayer) run.level->effectList.push_back(object);
+            } else if (object->reflection.on && run.effects->ReflectionSwitch()) {
+                run.effects->AddReflective(true, object, object->reflection.strength);
             }
         }
     }
 }
 
 void GameMenu::DrawScreenEffects() {
-    const bool blur = levelEffects->MotionBlur();
-    const bool flash = screenFlash.pending;
+    const bool blur = run.effects->MotionBlur();
+    const bool flash = run.screenFlash.pending;
     if (!blur && !flash) return;
-    levelEffects->CheckWindowSize();
-    if (blur) levelEffects->BlurOverlay(kMotionBlurAlpha);
-    levelEffects->CaptureScreen(true);
-    levelEffects->DrawCapture();
+    run.effects->CheckWindowSize();
+    if (blur) run.effects->BlurOverlay(kMotionBlurAlpha);
+    run.effects->CaptureScreen(true);
+    run.effects->DrawCapture();
     if (flash) {
-        levelEffects->BlurBurst(screenFlash.offsetPixels);
-        screenFlash = ScreenFlashRequest{};
+        run.effects->BlurBurst(run.screenFlash.offsetPixels);
+        run.screenFlash = ScreenFlashRequest{};
     }
 }
 
 void GameMenu::RunBriefing() {
-    if (!briefingActive) return;
+    if (!run.briefingActive) return;
     controls->SetPaused(true);
     if (!editorMode && controls->GetMode() != MENU) controls->EnterMode(MENU);
     DrawBriefing();
     camera->SetFollow(true, controls->CamDistance());
-    if (briefingActive) return;
+    if (run.briefingActive) return;
     controls->SetPaused(false);
     if (!editorMode) controls->EnterMode(WALK);
     messages.AddMessage(kBriefingDoneMessage);
@@ -231,12 +231,12 @@ bool GameMenu::TouchForceBoxes() {
     // (briefing, also in the frame that raises it, pause, result overlays): the camera stays
     // where it is, and a touch would repeat its reaction every frame, draining or refilling
     // blood in the pause and restarting the dying jingle so that it never plays out.
-    if (editorMode || controls->paused || briefingActive) return false;
+    if (editorMode || controls->paused || run.briefingActive) return false;
     const Vector3 at = camera->GetPosition();
     MissionLogic& logic = missions.Logic();
     logic.BeginTouches();
     bool nearPlug = false;
-    for (ForceObject* object : level->forceObjects) {
+    for (ForceObject* object : run.level->forceObjects) {
         if (!object->BoxContains(at)) continue;
         logic.OnTouch(*object);
         if (object->creatureKind == AntiZozudeze) nearPlug = true;
@@ -252,22 +252,22 @@ bool GameMenu::TouchForceBoxes() {
 }
 
 void GameMenu::RunOutcome() {
-    missionResult = missions.Logic().Evaluate();
-    if (missionResult == -1) return;
-    const bool lost = missionResult == 0;
-    if (!(lost ? gameOverShown : levelDoneShown)) screenReady = false;
+    run.missionResult = missions.Logic().Evaluate();
+    if (run.missionResult == -1) return;
+    const bool lost = run.missionResult == 0;
+    if (!(lost ? run.gameOverShown : run.levelDoneShown)) screenReady = false;
     controls->SetPaused(true);
     if (controls->GetMode() != MENU) controls->EnterMode(MENU);
     if (lost) DrawGameOverOverlay();
     else DrawLevelDoneOverlay();
     // A choice may have left or reloaded the level already.
-    if (state == 6 && levelLoaded) camera->SetFollow(true, controls->CamDistance());
+    if (state == 6 && run.levelLoaded) camera->SetFollow(true, controls->CamDistance());
 }
 
 void GameMenu::DrawMissionDisplay() {
-    const SceneObject& player = *level->playerObjects.front();
+    const SceneObject& player = *run.level->playerObjects.front();
     editorMenu->DrawMissionGauge(player.blood, missions.Logic().GetObjectives().bloodAmount,
-                                 zozudezeTimeUsed, zozudezeTimeLimit);
+                                 run.zozudezeTimeUsed, run.zozudezeTimeLimit);
 }
 
 void GameMenu::DrawLevelMessages() {

@@ -48,15 +48,14 @@ void GameMenu::DrawOverlayQuad(float red, float green, float blue) {
 void GameMenu::ReloadLevel() {
     std::cout << "Garbage Collector at work ;-)" << std::endl;
     UnloadLevel();
-    ResetLevelBookkeeping();
     SetState(6);
 }
 
 void GameMenu::DrawBriefing() {
     const MissionRecord* mission = CurrentMissionRecord();
-    briefingActive = mission != nullptr && !mission->briefing.empty();
+    run.briefingActive = mission != nullptr && !mission->briefing.empty();
     inSubMenu = true;
-    if (selectRequested) briefingActive = false;
+    if (selectRequested) run.briefingActive = false;
 
     DrawOverlayQuad(0.0f, 0.0f, 0.0f);
     if (mission == nullptr) return;
@@ -114,7 +113,7 @@ void GameMenu::DrawGameOverOverlay() {
         selectedItem = 1;
         itemCount = 1;
         inSubMenu = true;
-        gameOverShown = true;
+        run.gameOverShown = true;
         screenReady = true;
     }
     DrawOverlayQuad(0.8f, 0.0f, 0.0f);
@@ -138,17 +137,17 @@ void GameMenu::DrawGameOverOverlay() {
 void GameMenu::DrawLevelDoneOverlay() {
     if (!screenReady) {
         const int next = missions.UnlockNextMission(currentMission);
-        hasNextLevel = next >= 0;
-        if (hasNextLevel) currentMission = next;
-        selectedItem = itemCount = hasNextLevel ? 1 : 0;
+        run.hasNextLevel = next >= 0;
+        if (run.hasNextLevel) currentMission = next;
+        selectedItem = itemCount = run.hasNextLevel ? 1 : 0;
         inSubMenu = true;
-        gameOverShown = true;
-        levelDoneShown = true;
+        run.gameOverShown = true;
+        run.levelDoneShown = true;
         screenReady = true;
     }
     DrawOverlayQuad(0.0f, 0.0f, 0.0f);
     BeginFlatDrawing();
-    if (hasNextLevel) {
+    if (run.hasNextLevel) {
         DrawCentredItem(OverlayLine(0), "*WELL DONE! STILL THIRSTY?*", overlayTextColour);
         DrawCentredItem(OverlayLine(1), "START NEXT LEVEL",
                         selectedItem == 1 ? highlightColour : overlayTextColour);

@@ -21,13 +21,14 @@ bool GameMenu::SaveAsNewMap() {
 }
 
 bool GameMenu::SaveEditedLevel(const NewMapNames* newMap) {
-    const std::string levelTarget = newMap != nullptr ? newMap->levelFile : level->LevelFileToSave();
+    const std::string levelTarget =
+        newMap != nullptr ? newMap->levelFile : run.level->LevelFileToSave();
     // Missions name objects by their place in the file as it is on disk: an object's new id is
     // its place now, 0 when it was deleted (or the id named nothing).
     const std::vector<const SceneObject*>& onDisk = editor.savedOrder;
     const auto newId = [&](int oldId) {
         if (oldId < 1 || oldId > static_cast<int>(onDisk.size())) return 0;
-        return IndexOfObject(*level, onDisk[static_cast<std::size_t>(oldId - 1)]) + 1;
+        return IndexOfObject(*run.level, onDisk[static_cast<std::size_t>(oldId - 1)]) + 1;
     };
     std::vector<MissionRecord> records = missions.Missions();
     std::vector<std::string> losses;
@@ -39,7 +40,7 @@ bool GameMenu::SaveEditedLevel(const NewMapNames* newMap) {
         losses.push_back(line + " (its object is gone)");
     };
 
-    FileSet files{{levelTarget, level->LevelText()}};
+    FileSet files{{levelTarget, run.level->LevelText()}};
     std::vector<int> changed;
     MissionRecord added;
     if (newMap == nullptr) {
@@ -83,10 +84,10 @@ bool GameMenu::SaveEditedLevel(const NewMapNames* newMap) {
         log.ReportError();
         return false;
     }
-    level->SetLevelFileName(levelTarget);
+    run.level->SetLevelFileName(levelTarget);
     for (int i : changed) missions.SetMission(i, records[static_cast<std::size_t>(i)]);
     if (newMap != nullptr) missions.AddMission(added);
-    editor.savedOrder.assign(level->allObjects.begin(), level->allObjects.end());
+    editor.savedOrder.assign(run.level->allObjects.begin(), run.level->allObjects.end());
     for (const std::string& line : losses) std::cout << line << std::endl;
     editor.objectiveLosses = losses;
     return true;

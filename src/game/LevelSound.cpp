@@ -13,24 +13,24 @@ constexpr float kPlayerMaxGain = 0.5f;
 }  // namespace
 
 SceneObject* GameMenu::LevelPlayer() const {
-    return level->playerObjects.empty() ? nullptr : level->playerObjects.front();
+    return run.level->playerObjects.empty() ? nullptr : run.level->playerObjects.front();
 }
 
 void GameMenu::CreateStatusSounds() {
-    statusSounds = std::make_unique<SoundEmitter>();
-    statusSounds->AddSound(kVictoryFile, "victory");
-    statusSounds->AddSound(kDyingFile, "die");
-    statusSounds->SetMaxGain(kStatusMaxGain);
-    missions.Logic().SetStatusSounds(statusSounds.get());
+    run.statusSounds = std::make_unique<SoundEmitter>();
+    run.statusSounds->AddSound(kVictoryFile, "victory");
+    run.statusSounds->AddSound(kDyingFile, "die");
+    run.statusSounds->SetMaxGain(kStatusMaxGain);
+    missions.Logic().SetStatusSounds(run.statusSounds.get());
     if (SceneObject* player = LevelPlayer()) player->sounds.SetMaxGain(kPlayerMaxGain);
 }
 
 void GameMenu::UpdateLevelSound() {
     SceneObject* player = LevelPlayer();
     // A jingle plays alone and at its own pitch, whatever the time factor.
-    if (statusSounds != nullptr && statusSounds->IsPlaying()) {
+    if (run.statusSounds != nullptr && run.statusSounds->IsPlaying()) {
         if (player != nullptr && player->sounds.IsLoopPlaying()) player->sounds.PauseLoop();
-        statusSounds->SetPitch(1.0f);
+        run.statusSounds->SetPitch(1.0f);
         return;
     }
     if (player != nullptr && player->sounds.IsLoopPaused()) player->sounds.ResumeLoop();

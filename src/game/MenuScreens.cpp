@@ -207,7 +207,7 @@ void GameMenu::DrawLoadingScreen() {
     glPushMatrix();
     glTranslatef(0.0f, -0.35f, 0.0f);
     glColor3f(highlightColour.x, highlightColour.y, highlightColour.z);
-    const float right = loadProgress * 0.25f - 0.1f;
+    const float right = run.loadProgress * 0.25f - 0.1f;
     glBegin(GL_QUADS);
     glVertex3f(-0.15f, 0.2f, -0.9f);
     glVertex3f(right, 0.2f, -0.9f);

@@ -5,8 +5,9 @@
 
 void GameMenu::ReportUnmeetableObjectives() {
     for (const MissionRecord& mission : missions.Missions()) {
-        if (mission.levelFile != level->LevelFileName()) continue;
-        for (const std::string& problem : UnmeetableObjectives(mission.objectives, level->allObjects)) {
+        if (mission.levelFile != run.level->LevelFileName()) continue;
+        for (const std::string& problem :
+             UnmeetableObjectives(mission.objectives, run.level->allObjects)) {
             log.buffer << "GameMenu: " << mission.missionFile << " (" << mission.name
                        << "): " << problem;
             log.ReportError();
