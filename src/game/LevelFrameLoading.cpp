@@ -44,7 +44,7 @@ void GameMenu::PrepareObjectForDrawing(SceneObject& object) {
 }
 
 void GameMenu::StartLevel(int lightSetting) {
-    Texture::SetFilterMode(2);
+    Texture::SetFilterMode(textureFilter);
     helpText = std::make_unique<Menu>(GLUT_BITMAP_HELVETICA_12);
     missionResult = -1;
     gameOverShown = false;
@@ -83,6 +83,7 @@ void GameMenu::StartLevel(int lightSetting) {
     levelLoaded = true;
     levelEffects = std::make_unique<::ScreenEffects>("Data/Textures/green.jpg",
                                                      "Data/Textures/sky.jpg");
+    levelEffects->SetSoftFocus(softFocus);
     CreateStatusSounds();
 }
 
