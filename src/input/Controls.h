@@ -3,7 +3,7 @@
 // and pause). Its per-frame Update moves the camera and the controlled object.
 //
 // Handlers take GLUT's own arguments: keys as bytes (letters are case-sensitive; the game keys
-// are lower case, and the keys of play match either case), special keys as GLUT codes, buttons and states as GLUT's values, window
+// are lower case), special keys as GLUT codes, buttons and states as GLUT's values, window
 // coordinates from the top left. Bindings a mode lacks are ignored. Play (free camera, walking,
 // flying, the menus) uses the player's key bindings; the editor keeps the shipped keys. Actions that need the
 // controlled object or the game state machine do nothing without one.
@@ -161,6 +161,9 @@ private:
     bool wireframe = false;
     bool fullscreen = false;
     HeldKeys held;
+    // Movement flags set by the player's key (indexed by PlayKey), which a shipped key coming
+    // up must not clear.
+    bool boundMoveKeyDown[kPlayKeyCount] = {};
     float worldTimeFactor = 0.1f;
     float playerTimeFactor = 0.8f;
     float savedWorldTimeFactor = 0.1f;

@@ -73,6 +73,10 @@ bool* ActionFlag(HeldKeys& held, PlayKey action) {
     }
 }
 
+bool IsMoveAction(PlayKey action) {
+    return static_cast<int>(action) <= static_cast<int>(PlayKey::Down);
+}
+
 bool IsWalkAction(PlayKey action) {
     return action == PlayKey::Forward || action == PlayKey::Back || action == PlayKey::Left ||
            action == PlayKey::Right;
@@ -127,9 +131,7 @@ void Controls::KeyPressed(unsigned char key, int, int) {
 PlayKey Controls::ActionOf(const KeyBinding& key) const {
     const ControlMode current = mode;
     const auto acts = [current](PlayKey action) { return ActsIn(action, current); };
-    // The editor's own keys are case-sensitive (Shift + R scales).
-    if (mode == EDITOR) return kShippedKeys.Find(key, acts);
-    return keys.Find(NormalisedKey(key), acts);
+    return (mode == EDITOR ? kShippedKeys : keys).Find(key, acts);
 }
 
 bool Controls::PlayKeyPressed(PlayKey action) {
@@ -166,6 +168,7 @@ bool Controls::PlayKeyPressed(PlayKey action) {
     bool* flag = ActionFlag(held, action);
     if (flag == nullptr) return false;
     *flag = true;
+    boundMoveKeyDown[static_cast<int>(action)] = true;
     if (mode == WALK && controlledObject != nullptr) {
         StartLoopingAnimation(*controlledObject, kWalkAnimation);
     }
@@ -337,19 +340,22 @@ void Controls::KeyReleased(unsigned char key, int, int) {
 }
 
 void Controls::MovementKeyReleased(const KeyBinding& key, unsigned char editorKey) {
-    const KeyBinding normalised = NormalisedKey(key);
     bool walkKey = false;
     for (PlayKey action : {PlayKey::Forward, PlayKey::Back, PlayKey::Left, PlayKey::Right,
                            PlayKey::Up, PlayKey::Down}) {
-        if (keys.Get(action) != normalised) continue;
+        if (keys.Get(action) != key) continue;
         *ActionFlag(held, action) = false;
+        boundMoveKeyDown[static_cast<int>(action)] = false;
         walkKey = walkKey || IsWalkAction(action);
     }
     // The editor moves with the shipped keys; such a key lets go wherever it comes up, unless
-    // the player has given it a job of play.
-    const auto any = [](PlayKey) { return true; };
-    if (!key.special && (mode == EDITOR || keys.Find(normalised, any) == PlayKey::Count)) {
-        if (bool* flag = MoveFlag(held, editorKey)) *flag = false;
+    // the player's own key for that flag is down.
+    if (!key.special) {
+        const PlayKey shipped = kShippedKeys.Find(key, IsMoveAction);
+        bool* flag = MoveFlag(held, editorKey);
+        if (flag != nullptr && (shipped == PlayKey::Count ||
+                                !boundMoveKeyDown[static_cast<int>(shipped)]))
+            *flag = false;
     }
     if (mode == WALK && walkKey && !held.AnyWalkKey() && controlledObject != nullptr) {
         StartLoopingAnimation(*controlledObject, kStandAnimation);

@@ -52,7 +52,8 @@ std::string KeyBindingLabel(const KeyBinding& binding);
 bool ParseKeyBinding(const std::string& name, KeyBinding& binding);
 // Keys with a fixed job (Esc, Enter, Delete, F1-F9) and keys without a name.
 bool BindableKey(const KeyBinding& binding);
-// Letters the same whatever Shift did: GLUT hands over 'W' with Shift held.
+// The key a pressed key binds: its lower-case letter when GLUT handed over 'W' with Shift
+// held, as the game's keys are lower case.
 KeyBinding NormalisedKey(const KeyBinding& binding);
 
 // Whether two actions may share one key: the free camera's up and down never act while
