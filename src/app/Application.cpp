@@ -43,11 +43,13 @@ void SetFixedGlState() {
     glFrontFace(GL_CW);
 }
 
-void OpenGameWindow() {
+void OpenGameWindow(const GameOptions& options) {
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-    glutInitWindowSize(kInitialWindowWidth, kInitialWindowHeight);
+    glutInitWindowSize(options.windowWidth, options.windowHeight);
     glutCreateWindow(kWindowTitle);
     InitGraphics();
+    gameMenu.ApplyOptions(options);
+    if (options.fullscreen) controls.ToggleFullscreen();
 }
 
 void InitGraphics() {
@@ -84,6 +86,21 @@ void RegisterCallbacks() {
     glutPassiveMotionFunc(OnPassiveMotion);
     glutIdleFunc(OnIdle);
     glutMenuStatusFunc(Menu::OnMenuStatus);
+}
+
+namespace {
+void OnEntry(int state) {
+    if (state == GLUT_LEFT) controls.FocusLost();
+}
+
+void OnWindowStatus(int state) {
+    if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED) controls.FocusLost();
+}
+}  // namespace
+
+void RegisterFocusCallbacks() {
+    glutEntryFunc(OnEntry);
+    glutWindowStatusFunc(OnWindowStatus);
 }
 
 void OnReshape(int width, int height) {

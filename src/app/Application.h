@@ -10,6 +10,7 @@
 #include "base/PerfCounter.h"
 #include "game/GameMenu.h"
 #include "game/Menu.h"
+#include "input/OptionsFile.h"
 #include "input/Camera.h"
 #include "input/Controls.h"
 
@@ -26,8 +27,9 @@ extern GameMenu gameMenu;
 extern double lastFrameSeconds;
 
 // Opens the game's window after glutInit (with the stencil buffer the floor reflections
-// need) and runs InitGraphics in it.
-void OpenGameWindow();
+// need) at the options' size, runs InitGraphics in it, hands the options to the game and
+// goes full screen if they say so.
+void OpenGameWindow(const GameOptions& options);
 
 // Opens sound, checks GLEW and OpenGL 2.0 (exit status 1 without them), sets the fixed GL
 // state and wires the managers together.
@@ -38,6 +40,10 @@ void SetFixedGlState();
 
 // Registers every GLUT callback; the last one registered is the idle callback.
 void RegisterCallbacks();
+// Pauses a running level when the window loses the pointer and with it the keyboard (GLUT
+// reports no focus of its own: without a window manager, focus follows the pointer) or is
+// hidden. Not for recordings and replays, whose inputs alone must decide what happens.
+void RegisterFocusCallbacks();
 
 // The game's handlers and frame as a recording or replay delivers them.
 GameHooks SessionHooks();

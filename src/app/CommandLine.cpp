@@ -79,7 +79,8 @@ std::string UsageText(const std::string& program) {
            " [-geometry WxH+X+Y]\n";
 }
 
-std::string HelpText(const std::string& program, const std::string& gameFolder) {
+std::string HelpText(const std::string& program, const std::string& gameFolder,
+                     const std::string& optionsFile) {
     return UsageText(program) +
            "Zumbrel: steer a mosquito through a house, bite your targets and suck enough blood.\n"
            "\n"
@@ -99,6 +100,11 @@ std::string HelpText(const std::string& program, const std::string& gameFolder) 
            "  The game reads its content from Data/ there and writes its saved levels, unlocked\n"
            "  missions, error.txt and Performance.txt beside it. Started in a folder that holds\n"
            "  Data/, the game runs in that folder instead.\n"
+           "\n"
+           "Options file: " + (optionsFile.empty() ? std::string("none (neither XDG_CONFIG_HOME nor HOME is set)") : optionsFile) + "\n"
+           "  The main menu's OPTIONS (keys, mouse, volume, window, graphics) are kept there as\n"
+           "  KEY=VALUE lines, saved whenever one changes ($XDG_CONFIG_HOME/zumbrel/options.txt,\n"
+           "  by default ~/.config/zumbrel/options.txt). A replay ignores it.\n"
            "\n"
            "Keys: the main menu is steered with the arrow keys and Enter; in a level, F1 shows\n"
            "the help overlay with every key. Esc leaves the game.\n";

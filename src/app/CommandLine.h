@@ -21,5 +21,7 @@ CommandLine ParseCommandLine(int argc, char** argv);
 
 // `program` is the name the program was started by.
 std::string UsageText(const std::string& program);
-std::string HelpText(const std::string& program, const std::string& gameFolder);
+// `optionsFile` is where the player's options are kept ("" when there is no such place).
+std::string HelpText(const std::string& program, const std::string& gameFolder,
+                     const std::string& optionsFile);
 std::string VersionText(const std::string& version);

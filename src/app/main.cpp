@@ -21,6 +21,7 @@
 #include "app/InputSession.h"
 #include "app/ReplayFile.h"
 #include "base/SafeFileWrite.h"
+#include "input/OptionsFile.h"
 
 namespace {
 
@@ -130,7 +131,8 @@ int main(int argc, char** argv) {
     switch (commandLine.action) {
     case CommandLine::Action::Help:
         std::cout << HelpText(program, gameFolder.folder.empty() ? "none (" + gameFolder.problem + ")"
-                                                                 : gameFolder.folder.string());
+                                                                 : gameFolder.folder.string(),
+                              OptionsFilePath(Environment("XDG_CONFIG_HOME"), Environment("HOME")));
         return 0;
     case CommandLine::Action::Version:
         std::cout << VersionText(ZUMBREL_VERSION);
@@ -148,16 +150,27 @@ int main(int argc, char** argv) {
     if (sessionWanted && !StartSession(commandLine)) return 1;
     if (!EnterGameFolder(gameFolder)) return 1;
 
+    // A replay plays on the shipped options and changes none: what it replays must not depend
+    // on the player's file, nor rewrite it.
+    const std::string optionsFile =
+        commandLine.replayFile.empty()
+            ? OptionsFilePath(Environment("XDG_CONFIG_HOME"), Environment("HOME"))
+            : "";
+    const GameOptions options =
+        optionsFile.empty() ? GameOptions{} : ReadOptionsFile(optionsFile, std::cerr);
+
     int glutArgc = static_cast<int>(commandLine.glutArguments.size()) - 1;
     glutInit(&glutArgc, commandLine.glutArguments.data());
     // Each run's error log starts empty; a missing file is fine.
     std::remove(ComponentLog::kErrorFileName);
-    OpenGameWindow();
+    OpenGameWindow(options);
+    gameMenu.SetOptionsFile(optionsFile);
     if (session != nullptr) {
         RegisterSessionCallbacks(session.get(), ReplayEnded);
         std::atexit(EndSession);
     } else {
         RegisterCallbacks();
+        RegisterFocusCallbacks();
     }
     glutMainLoop();
     return 0;

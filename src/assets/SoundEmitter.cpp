@@ -116,6 +116,11 @@ void SoundEmitter::SetListener(const Vector3& where) {
     ClearAlError();
 }
 
+void SoundEmitter::SetVolume(float gain) {
+    alListenerf(AL_GAIN, gain);
+    ClearAlError();
+}
+
 void SoundEmitter::SetTimeFactor(float factor) {
     SoundRegistry& sound = Registry();
     if (factor == sound.currentTimeFactor) return;

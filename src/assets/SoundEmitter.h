@@ -24,6 +24,8 @@ public:
     static bool AudioReady();
     // Listener at the camera.
     static void SetListener(const Vector3& where);
+    // The listener's gain: 1 full loudness, 0 silence.
+    static void SetVolume(float gain);
     // Pitch of every source: 1.0 at factors 0 and 1, 0.5 at any other factor. Repeating the
     // current factor does nothing.
     static void SetTimeFactor(float factor);

@@ -38,6 +38,7 @@ void GameMenu::RunFrame() {
         case 3: DrawEditorList(); break;
         case 4: DrawCredits(); break;
         case 5: std::exit(0);
+        case 7: DrawOptionsScreen(); break;
         case 6: {
             // Without a chosen mission the default level runs, lit by the default light set.
             const MissionRecord* mission = CurrentMissionRecord();
@@ -72,7 +73,10 @@ void GameMenu::ApplySelection() {
         subMenuChoice = selectedItem;
     } else {
         previousState = state;
-        state = selectedItem;
+        // OPTIONS came in after CREDITS, before QUIT; the states kept their numbers.
+        state = state == 0 && selectedItem == 5 ? 7
+                : state == 0 && selectedItem == 6 ? 5
+                                                  : selectedItem;
     }
     if (IsLevelState(previousState) && state == 0) {
         std::cout << "Garbage Collector at work ;-)" << std::endl;
@@ -156,6 +160,16 @@ const MissionRecord* GameMenu::CurrentMissionRecord() const {
     const std::vector<MissionRecord>& list = missions.Missions();
     if (currentMission < 0 || currentMission >= static_cast<int>(list.size())) return nullptr;
     return &list[currentMission];
+}
+
+void GameMenu::SetSoftFocus(bool on) {
+    softFocus = on;
+    if (run.effects != nullptr) run.effects->SetSoftFocus(on);
+}
+
+void GameMenu::SetVolume(int percent) {
+    volume = percent;
+    SoundEmitter::SetVolume(static_cast<float>(percent) / 100.0f);
 }
 
 void GameMenu::SetDrawingPath(int path) {

@@ -2,8 +2,9 @@
 // the level being played or edited, the game clock and the display options.
 //
 // States: 0 main menu, 1 campaign list, 2 load list, 3 editor list, 4 credits, 5 quit (the
-// process ends with status 0 in the frame that enters it), 6 running level. Any other value
-// draws the main menu. The main menu's item numbers double as the states they lead to.
+// process ends with status 0 in the frame that enters it), 6 running level, 7 options. Any
+// other value draws the main menu. The main menu's items 1 to 4 lead to the states of their
+// numbers, item 5 (OPTIONS) to 7 and item 6 (QUIT) to 5.
 #pragma once
 
 #include <memory>
@@ -20,6 +21,7 @@
 #include "game/Menu.h"
 #include "input/BehaviourManager.h"
 #include "input/CollisionWorld.h"
+#include "input/OptionsFile.h"
 #include "render/Culler.h"
 #include "render/ScreenEffects.h"
 #include "render/ScreenFlash.h"
@@ -93,6 +95,35 @@ public:
     void SetCullingMethod(int method) { cullingMethod = method; }
     bool Transparency() const { return transparency; }
     void SetTransparency(bool on) { transparency = on; }
+    // Soft focus of the running level's screen effects, kept for the levels to come.
+    bool SoftFocus() const { return softFocus; }
+    void SetSoftFocus(bool on);
+    // The texture filter levels start with (Texture's modes).
+    int TextureFilter() const { return textureFilter; }
+    void SetTextureFilter(int mode) { textureFilter = mode; }
+    // Per cent of full loudness, set as the listener's gain.
+    int Volume() const { return volume; }
+    void SetVolume(int percent);
+
+    // --- The player's options (OptionsScreen.cpp) ----------------------------------------------
+    // Where changed options are saved; "" saves nothing (tests, replays).
+    void SetOptionsFile(const std::string& path) { optionsFile = path; }
+    const std::string& OptionsFile() const { return optionsFile; }
+    // The options as they stand now, from the controls, this state machine and the window.
+    GameOptions CurrentOptions() const;
+    // Hands every option to the part that uses it. The window itself is the caller's: its
+    // size is only recorded, and full screen is left as it is.
+    void ApplyOptions(const GameOptions& options);
+    // Writes CurrentOptions to the options file, if there is one.
+    void SaveOptions();
+    // The options screen waits for the key of the entry it is binding; the controls hand it
+    // the next key pressed.
+    bool CapturingKey() const { return capturingKey >= 0; }
+    void CaptureKey(const KeyBinding& key);
+    // Left and right on the options screen: the entry under the cursor one value down or up.
+    void StepOption(int direction);
+    // The options screen's last word (a swap, a key that cannot be bound), or "".
+    const std::string& OptionsNotice() const { return optionsNotice; }
     bool CollisionEnabled() const { return collisionEnabled; }
     // In a running level switching on builds the collision models and switching off drops them.
     void SetCollisionEnabled(bool on);
@@ -118,6 +149,8 @@ public:
     void DrawLoadList();
     void DrawEditorList();
     void DrawCredits();
+    // State 7: every option as "NAME: VALUE" in a scrolling list, "MAIN MENU" below.
+    void DrawOptionsScreen();
     // The white loading screen with a bar growing with `loadProgress`.
     void DrawLoadingScreen();
     // Dark overlays over the running level.
@@ -126,7 +159,8 @@ public:
     void DrawGameOverOverlay();
     // Its first frame moves `currentMission` on to the successor, unlocking it if needed.
     void DrawLevelDoneOverlay();
-    // The help overlay: the editor's 24 key lines in the editor, else the 18 of play, each
+    // The help overlay: the editor's 24 key lines in the editor, else the 19 of play (naming
+    // the player's keys), each
     // ending 60 pixels from the right edge, from 60 pixels below the top 15 pixels apart.
     // Draws nothing before a level has started.
     void DrawHelp();
@@ -316,6 +350,10 @@ private:
     void PlaceBackdrop();
     void DrawBackdrop();
 
+    // Enter or a step on options screen entry `item`.
+    void ChangeOption(int item, int direction);
+    std::string OptionText(int item) const;
+
     bool IsLevelState(int value) const;
 
     ComponentLog log{"GameMenu", 1.0f};
@@ -353,6 +391,12 @@ private:
     bool transparency = true;
     int drawingPath = 2;
     bool helpVisible = false;
+    bool softFocus = true;
+    int textureFilter = 2;
+    int volume = 100;
+    std::string optionsFile;
+    int capturingKey = -1;  // the PlayKey the options screen binds, or -1
+    std::string optionsNotice;
     EditorSession editor;
     // Everything the running level owns; UnloadLevel resets it whole.
     LevelRun run;

@@ -1,7 +1,13 @@
-// The help overlay (F1): the keys of the editor or of play, right-aligned down the window.
+// The help overlay (F1): the keys of the editor or of play (the player's own), right-aligned
+// down the window.
 #include "game/GameMenu.h"
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "base/GL.h"
+#include "input/Controls.h"
 
 namespace {
 const char* const kEditorHelp[] = {
@@ -31,33 +37,39 @@ const char* const kEditorHelp[] = {
     "4: toggle editor control mode",
 };
 
-const char* const kPlayHelp[] = {
-    "HELP: ",
-    "AWSD: left/forward/back/right",
-    "B & F: activate Zozudeze Time(Fly mode)",
-    "SPACE: land/start",
-    "LEFT MOUSE BUTTON: fly up/start",
-    "RIGHT MOUSE BUTTON: fly down",
-    "R: zoom in/out",
-    "G: reset position",
-    "1: toggle fullscreen",
-    "2: toggle freecam",
-    "3: toggle light",
-    "5: actioncam on(off",
-    "6: dynamic cam on(off",
-    "7: soft focus motionblur on(off",
-    "FKEYS: graphic options",
-    "P: pause game",
-    "delete: return to main menu",
-    "ESC: quit game",
-};
+// The help of play, naming the player's keys.
+std::vector<std::string> PlayHelp(const KeyBindings& keys) {
+    const auto key = [&keys](PlayKey action) { return KeyBindingLabel(keys.Get(action)); };
+    return {
+        "HELP: ",
+        key(PlayKey::Left) + "/" + key(PlayKey::Forward) + "/" + key(PlayKey::Back) + "/" +
+            key(PlayKey::Right) + ": left/forward/back/right",
+        key(PlayKey::ZozudezeTime) + ": activate Zozudeze Time(Fly mode)",
+        key(PlayKey::TakeOff) + ": land/start",
+        "LEFT MOUSE BUTTON: fly up/start",
+        "RIGHT MOUSE BUTTON: fly down",
+        key(PlayKey::Zoom) + ": zoom in/out",
+        key(PlayKey::Up) + "/" + key(PlayKey::Down) + ": up/down (freecam)",
+        "G: reset position",
+        "1: toggle fullscreen",
+        key(PlayKey::FreeCamera) + ": toggle freecam",
+        key(PlayKey::Light) + ": toggle light",
+        key(PlayKey::ActionCamera) + ": actioncam on(off",
+        key(PlayKey::DynamicCamera) + ": dynamic cam on(off",
+        "7: soft focus motionblur on(off",
+        "FKEYS: graphic options",
+        key(PlayKey::Pause) + ": pause game",
+        "delete: return to main menu",
+        "ESC: quit game",
+    };
+}
 
 constexpr float kHelpMargin = 60.0f;
 constexpr float kHelpLineSpacing = 15.0f;
 
-template <std::size_t N>
-void DrawLines(Menu& text, const char* const (&lines)[N]) {
-    for (std::size_t i = 0; i < N; ++i) {
+template <typename Lines>
+void DrawLines(Menu& text, const Lines& lines) {
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
         text.DrawText(kHelpMargin, kHelpMargin + kHelpLineSpacing * static_cast<float>(i),
                       lines[i], true);
     }
@@ -65,10 +77,10 @@ void DrawLines(Menu& text, const char* const (&lines)[N]) {
 }  // namespace
 
 void GameMenu::DrawHelp() {
-    if (run.helpText == nullptr) return;
+    if (run.helpText == nullptr || controls == nullptr) return;
     BeginFlatDrawing();
     glColor3f(overlayTextColour.x, overlayTextColour.y, overlayTextColour.z);
     if (editorMode) DrawLines(*run.helpText, kEditorHelp);
-    else DrawLines(*run.helpText, kPlayHelp);
+    else DrawLines(*run.helpText, PlayHelp(controls->keys));
     EndFlatDrawing();
 }

@@ -45,7 +45,7 @@ void GameMenu::PrepareObjectForDrawing(SceneObject& object) {
 }
 
 void GameMenu::StartLevel(int lightSetting) {
-    Texture::SetFilterMode(2);
+    Texture::SetFilterMode(textureFilter);
     run.helpText = std::make_unique<Menu>(GLUT_BITMAP_HELVETICA_12);
     run.briefingActive = !editorMode;
     // The editor gets its status text and pop-up menus, and switches collision off for placing.
@@ -81,6 +81,7 @@ void GameMenu::StartLevel(int lightSetting) {
     run.levelLoaded = true;
     run.effects = std::make_unique<::ScreenEffects>("Data/Textures/green.jpg",
                                                      "Data/Textures/sky.jpg");
+    run.effects->SetSoftFocus(softFocus);
     CreateStatusSounds();
 }
 

@@ -1,5 +1,5 @@
 // The white screens of the game: main menu, the three mission lists, credits and the loading
-// screen.
+// screen (the options screen is in OptionsScreen.cpp).
 #include "game/GameMenu.h"
 
 #include <algorithm>
@@ -15,7 +15,9 @@ namespace {
 constexpr float kLineSpacing = 40.0f;
 const Vector3 kLockedColour{0.4f, 0.4f, 0.4f};
 
-const char* const kMainMenuItems[] = {"START GAME", "LOAD GAME", "EDITOR", "CREDITS", "QUIT"};
+const char* const kMainMenuItems[] = {"START GAME", "LOAD GAME", "EDITOR",
+                                      "CREDITS",    "OPTIONS",   "QUIT"};
+constexpr int kMainMenuItemCount = 6;
 // Measured to place the items, never drawn.
 const char* const kMainMenuReference = "START DEMO";
 
@@ -86,7 +88,7 @@ void GameMenu::DrawMainMenu() {
     if (!screenReady) {
         state = 0;
         inSubMenu = false;
-        SetUpWhiteScreen(1, 5);
+        SetUpWhiteScreen(1, kMainMenuItemCount);
         camera->SetAll(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, -1.0f),
                        Vector3(0.0f, 1.0f, 0.0f));
         camera->SetAngles(Vector3(0.0f, 0.0f, 0.0f));
@@ -96,7 +98,7 @@ void GameMenu::DrawMainMenu() {
     BeginFlatDrawing();
     const float x = WindowWidth() / 2.0f - editorMenu->TextWidth(kMainMenuReference) / 2.0f;
     const float top = WindowHeight() / 2.0f;
-    for (int item = 1; item <= 5; ++item) {
+    for (int item = 1; item <= kMainMenuItemCount; ++item) {
         DrawItem(x, top + kLineSpacing * static_cast<float>(item - 1), kMainMenuItems[item - 1],
                  item == selectedItem ? highlightColour : itemColour);
     }

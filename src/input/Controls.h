@@ -4,7 +4,8 @@
 //
 // Handlers take GLUT's own arguments: keys as bytes (letters are case-sensitive; the game keys
 // are lower case), special keys as GLUT codes, buttons and states as GLUT's values, window
-// coordinates from the top left. Bindings a mode lacks are ignored. Actions that need the
+// coordinates from the top left. Bindings a mode lacks are ignored. Play (free camera, walking,
+// flying, the menus) uses the player's key bindings; the editor keeps the shipped keys. Actions that need the
 // controlled object or the game state machine do nothing without one.
 //
 // The camera, the game state machine, the controlled object and the culler are borrowed; the
@@ -15,6 +16,7 @@
 #include "base/Vector3.h"
 #include "input/ControlMode.h"
 #include "input/HeldKeys.h"
+#include "input/OptionsFile.h"
 
 class Camera;
 class Culler;
@@ -43,6 +45,20 @@ public:
     void RestorePreviousMode();
     // Speeds, camera follow, forces and the mode's own extras (see the settings table).
     void ApplyModeSettings();
+    // The window lost the keyboard: a running level pauses under its pause overlay, which
+    // leaves the pointer free; it stays paused until the player continues.
+    void FocusLost();
+    // Full screen on or off, as the 1 key does.
+    void ToggleFullscreen();
+    // The size a window leaving full screen gets.
+    void SetWindowSize(int width, int height) {
+        windowWidth = width;
+        windowHeight = height;
+    }
+    // That size, given to the window now unless it is full screen.
+    void ResizeWindow(int width, int height);
+    int WindowWidth() const { return windowWidth; }
+    int WindowHeight() const { return windowHeight; }
     // Pause is ZozudezeTime with both factors at zero; resuming restores 0.1 and 0.8.
     void SetPaused(bool on);
     // 1 normally; 0.1 (world) and 0.8 (player) in ZozudezeTime; 0 while paused.
@@ -80,6 +96,10 @@ public:
     float VerticalSpeed() const { return verticalSpeed; }
     double FrameSeconds() const { return frameSeconds; }
 
+    // The player's keys of play, and the mouse look's factor and vertical direction.
+    KeyBindings keys;
+    float mouseScale = 1.0f;
+    bool invertMouseY = false;
     bool showFps = false;
     // The projection must be rebuilt from GetFov() at the next idle pass.
     bool projectionDirty = false;
@@ -91,17 +111,18 @@ public:
 
 private:
     // Keyboard (ControlsKeys.cpp).
+    // The action `key` does in the current mode (the shipped keys in the editor), or Count.
+    PlayKey ActionOf(const KeyBinding& key) const;
+    // Runs a bound action; false when the current mode has no use for it.
+    bool PlayKeyPressed(PlayKey action);
+    void MovementKeyReleased(const KeyBinding& key, unsigned char editorKey);
     bool GlobalKeyPressed(unsigned char key);
     void ToggleFreeCamera();
     void TogglePause();
-    void FreeKeyPressed(unsigned char key);
-    void WalkKeyPressed(unsigned char key);
-    void FlyKeyPressed(unsigned char key);
     void MenuKeyPressed(unsigned char key);
     void EditorKeyPressed(unsigned char key);
     // Prints the model's height range and puts the selected object's lowest point on height 0.
     void SetSelectedObjectOnFloor();
-    void WalkKeyReleased(unsigned char key);
     void FunctionKeyPressed(int code);
     void ModeSpecialPressed(int code);
     void Zoom();
@@ -140,6 +161,9 @@ private:
     bool wireframe = false;
     bool fullscreen = false;
     HeldKeys held;
+    // Movement flags set by the player's key (indexed by PlayKey), which a shipped key coming
+    // up must not clear.
+    bool boundMoveKeyDown[kPlayKeyCount] = {};
     float worldTimeFactor = 0.1f;
     float playerTimeFactor = 0.8f;
     float savedWorldTimeFactor = 0.1f;

@@ -60,7 +60,44 @@ bool* EditorOnlyFlag(HeldKeys& held, unsigned char key) {
     return boxKey >= 0 ? &held.forceBoxKeys[boxKey] : nullptr;
 }
 
-bool IsWalkKey(unsigned char key) { return key == 'w' || key == 's' || key == 'a' || key == 'd'; }
+// The held flag of a movement action (forward to down), or null.
+bool* ActionFlag(HeldKeys& held, PlayKey action) {
+    switch (action) {
+        case PlayKey::Forward: return &held.keyForward;
+        case PlayKey::Back: return &held.keyBack;
+        case PlayKey::Left: return &held.keyLeft;
+        case PlayKey::Right: return &held.keyRight;
+        case PlayKey::Up: return &held.keyUp;
+        case PlayKey::Down: return &held.keyDown;
+        default: return nullptr;
+    }
+}
+
+bool IsMoveAction(PlayKey action) {
+    return static_cast<int>(action) <= static_cast<int>(PlayKey::Down);
+}
+
+bool IsWalkAction(PlayKey action) {
+    return action == PlayKey::Forward || action == PlayKey::Back || action == PlayKey::Left ||
+           action == PlayKey::Right;
+}
+
+// Whether `action` does anything in `mode`; the editor moves with keys of its own.
+bool ActsIn(PlayKey action, ControlMode mode) {
+    switch (action) {
+        case PlayKey::Forward:
+        case PlayKey::Back: return mode != EDITOR;
+        case PlayKey::Left:
+        case PlayKey::Right: return mode == FREE || mode == WALK || mode == FLY;
+        case PlayKey::Up:
+        case PlayKey::Down: return mode == FREE;
+        case PlayKey::TakeOff:
+        case PlayKey::Zoom: return mode == WALK || mode == FLY;
+        default: return true;
+    }
+}
+
+const KeyBindings kShippedKeys;
 
 // One 90-degree step of the selected object's fixed turn about the vertical, E forward and Q
 // back. E lines the turn up with the model's own rotation; a full turn wraps to none.
@@ -79,61 +116,112 @@ void TurnSelectedObjectStep(SceneObject& object, bool forward) {
 }  // namespace
 
 void Controls::KeyPressed(unsigned char key, int, int) {
-    if (GlobalKeyPressed(key)) return;
-    switch (mode) {
-        case FREE: FreeKeyPressed(key); break;
-        case WALK: WalkKeyPressed(key); break;
-        case FLY: FlyKeyPressed(key); break;
-        case MENU: MenuKeyPressed(key); break;
-        case EDITOR: EditorKeyPressed(key); break;
+    // Esc quits everywhere; unsaved editor changes need a second Esc.
+    if (key == kEscape) {
+        if (gameMenu != nullptr && !gameMenu->ConfirmLeaveEditor(GameMenu::kQuitByEscape)) return;
+        std::exit(0);
     }
+    if (mode == MENU && gameMenu != nullptr && gameMenu->CapturingKey()) {
+        gameMenu->CaptureKey({false, key});
+        return;
+    }
+    const PlayKey action = ActionOf({false, key});
+    if (action != PlayKey::Count && PlayKeyPressed(action)) return;
+    if (GlobalKeyPressed(key)) return;
+    if (mode == MENU) MenuKeyPressed(key);
+    if (mode == EDITOR) EditorKeyPressed(key);
+}
+
+PlayKey Controls::ActionOf(const KeyBinding& key) const {
+    const ControlMode current = mode;
+    const auto acts = [current](PlayKey action) { return ActsIn(action, current); };
+    return (mode == EDITOR ? kShippedKeys : keys).Find(key, acts);
+}
+
+bool Controls::PlayKeyPressed(PlayKey action) {
+    switch (action) {
+        case PlayKey::FreeCamera: ToggleFreeCamera(); return true;
+        case PlayKey::Light: ActiveWindowActions().toggleLighting(); return true;
+        case PlayKey::ActionCamera:
+            actionCam = !actionCam;
+            camera->SetActionView(actionCam);
+            ShowMessage(actionCam ? "Actionview ON" : "Actionview OFF");
+            return true;
+        case PlayKey::DynamicCamera:
+            dynamicCam = !dynamicCam;
+            ShowMessage(dynamicCam ? "Dynamic view frustum cam ON"
+                                   : "Dynamic view frustum cam OFF");
+            return true;
+        case PlayKey::ZozudezeTime:
+            if (!paused && mode != WALK) timeScaled = !timeScaled;
+            return true;
+        case PlayKey::Pause: TogglePause(); return true;
+        case PlayKey::TakeOff:
+            if (mode == WALK) TakeOff();
+            else Land();
+            return true;
+        case PlayKey::Zoom: Zoom(); return true;
+        default: break;
+    }
+    if (mode == MENU) {
+        if (gameMenu == nullptr) return true;
+        if (action == PlayKey::Forward) gameMenu->SelectPrevious();
+        if (action == PlayKey::Back) gameMenu->SelectNext();
+        return true;
+    }
+    bool* flag = ActionFlag(held, action);
+    if (flag == nullptr) return false;
+    *flag = true;
+    boundMoveKeyDown[static_cast<int>(action)] = true;
+    if (mode == WALK && controlledObject != nullptr) {
+        StartLoopingAnimation(*controlledObject, kWalkAnimation);
+    }
+    return true;
+}
+
+void Controls::ToggleFullscreen() {
+    if (fullscreen) ActiveWindowActions().leaveFullScreen(windowWidth, windowHeight);
+    else ActiveWindowActions().enterFullScreen();
+    fullscreen = !fullscreen;
+}
+
+void Controls::ResizeWindow(int width, int height) {
+    SetWindowSize(width, height);
+    if (!fullscreen) ActiveWindowActions().leaveFullScreen(width, height);
+}
+
+void Controls::FocusLost() {
+    if (mode == MENU || mode == EDITOR || paused) return;
+    if (gameMenu == nullptr || gameMenu->State() != 6 || !gameMenu->LevelLoaded()) return;
+    // Held keys would come up in another window: nothing keeps moving while away.
+    const HeldKeys released;
+    held = released;
+    timeScaled = false;
+    TogglePause();
 }
 
 bool Controls::GlobalKeyPressed(unsigned char key) {
     switch (key) {
-        case kEscape:
-            // Unsaved editor changes need a second Esc.
-            if (gameMenu != nullptr && !gameMenu->ConfirmLeaveEditor(GameMenu::kQuitByEscape)) {
-                return true;
-            }
-            std::exit(0);
         case '1':
-            if (fullscreen) ActiveWindowActions().leaveFullScreen(windowWidth, windowHeight);
-            else ActiveWindowActions().enterFullScreen();
-            fullscreen = !fullscreen;
+            ToggleFullscreen();
+            if (gameMenu != nullptr) gameMenu->SaveOptions();
             return true;
-        case '2': ToggleFreeCamera(); return true;
-        case '3': ActiveWindowActions().toggleLighting(); return true;
         case '4':
             if (gameMenu != nullptr && gameMenu->EditorMode()) {
                 mode = EDITOR;
                 ApplyModeSettings();
             }
             return true;
-        case '5':
-            actionCam = !actionCam;
-            camera->SetActionView(actionCam);
-            ShowMessage(actionCam ? "Actionview ON" : "Actionview OFF");
-            return true;
-        case '6':
-            dynamicCam = !dynamicCam;
-            ShowMessage(dynamicCam ? "Dynamic view frustum cam ON"
-                                   : "Dynamic view frustum cam OFF");
-            return true;
         case '7':
-            if (gameMenu != nullptr && gameMenu->LevelEffects() != nullptr) {
-                ScreenEffects& effects = *gameMenu->LevelEffects();
-                effects.SetSoftFocus(!effects.SoftFocus());
-                ShowMessage(effects.SoftFocus() ? "soft focus motionblur ON"
-                                                : "soft focus motionblur OFF");
+            if (gameMenu != nullptr) {
+                gameMenu->SetSoftFocus(!gameMenu->SoftFocus());
+                ShowMessage(gameMenu->SoftFocus() ? "soft focus motionblur ON"
+                                                  : "soft focus motionblur OFF");
+                gameMenu->SaveOptions();
             }
-            return true;
-        case 'b':
-            if (!paused && mode != WALK) timeScaled = !timeScaled;
             return true;
         case 'g': ResetPosition(); return true;
         case 'h': showForceBoxes = !showForceBoxes; return true;
-        case 'p': TogglePause(); return true;
         case kDelete:
             // Unsaved editor changes need a second Delete.
             if (gameMenu != nullptr && !gameMenu->ConfirmLeaveEditor(GameMenu::kLeaveByDelete)) {
@@ -182,33 +270,9 @@ void Controls::Zoom() {
     projectionDirty = true;
 }
 
-void Controls::FreeKeyPressed(unsigned char key) {
-    if (bool* flag = MoveFlag(held, key)) *flag = true;
-}
-
-void Controls::WalkKeyPressed(unsigned char key) {
-    if (key == kSpace) {
-        TakeOff();
-    } else if (IsWalkKey(key)) {
-        *MoveFlag(held, key) = true;
-        if (controlledObject != nullptr) StartLoopingAnimation(*controlledObject, kWalkAnimation);
-    } else if (key == 'r') {
-        Zoom();
-    }
-}
-
-void Controls::FlyKeyPressed(unsigned char key) {
-    if (key == kSpace) Land();
-    else if (IsWalkKey(key)) *MoveFlag(held, key) = true;
-    else if (key == 'r') Zoom();
-    else if (key == 'f' && !paused) timeScaled = !timeScaled;
-}
-
 void Controls::MenuKeyPressed(unsigned char key) {
     if (gameMenu == nullptr) return;
     if (key == kEnter) gameMenu->Select();
-    else if (key == 's') gameMenu->SelectNext();
-    else if (key == 'w') gameMenu->SelectPrevious();
 }
 
 void Controls::EditorKeyPressed(unsigned char key) {
@@ -273,24 +337,49 @@ void Controls::SetSelectedObjectOnFloor() {
 void Controls::KeyReleased(unsigned char key, int, int) {
     // A released key always lets go of its own flag: a flag left set because the key came up
     // in another mode would keep the mosquito moving on its own.
-    if (bool* flag = MoveFlag(held, key)) *flag = false;
+    MovementKeyReleased({false, key}, key);
     if (bool* flag = EditorOnlyFlag(held, key)) *flag = false;
     if (mode == EDITOR) {
         if (key == 'q') held.keyTurnLeft = false;
         if (key == 'e') held.keyTurnRight = false;
     }
-    if (mode == WALK) WalkKeyReleased(key);
 }
 
-void Controls::WalkKeyReleased(unsigned char key) {
-    if (IsWalkKey(key) && !held.AnyWalkKey() && controlledObject != nullptr) {
+void Controls::MovementKeyReleased(const KeyBinding& key, unsigned char editorKey) {
+    bool walkKey = false;
+    for (PlayKey action : {PlayKey::Forward, PlayKey::Back, PlayKey::Left, PlayKey::Right,
+                           PlayKey::Up, PlayKey::Down}) {
+        if (keys.Get(action) != key) continue;
+        *ActionFlag(held, action) = false;
+        boundMoveKeyDown[static_cast<int>(action)] = false;
+        walkKey = walkKey || IsWalkAction(action);
+    }
+    // The editor moves with the shipped keys; such a key lets go wherever it comes up, unless
+    // the player's own key for that flag is down.
+    if (!key.special) {
+        const PlayKey shipped = kShippedKeys.Find(key, IsMoveAction);
+        bool* flag = MoveFlag(held, editorKey);
+        if (flag != nullptr && (shipped == PlayKey::Count ||
+                                !boundMoveKeyDown[static_cast<int>(shipped)]))
+            *flag = false;
+    }
+    if (mode == WALK && walkKey && !held.AnyWalkKey() && controlledObject != nullptr) {
         StartLoopingAnimation(*controlledObject, kStandAnimation);
     }
 }
 
 void Controls::SpecialPressed(int code, int, int) {
-    if (code >= GLUT_KEY_F1 && code <= GLUT_KEY_F9) FunctionKeyPressed(code);
-    else ModeSpecialPressed(code);
+    if (mode == MENU && gameMenu != nullptr && gameMenu->CapturingKey()) {
+        gameMenu->CaptureKey({true, code});
+        return;
+    }
+    if (code >= GLUT_KEY_F1 && code <= GLUT_KEY_F9) {
+        FunctionKeyPressed(code);
+        return;
+    }
+    const PlayKey action = ActionOf({true, code});
+    if (action != PlayKey::Count && PlayKeyPressed(action)) return;
+    ModeSpecialPressed(code);
 }
 
 void Controls::FunctionKeyPressed(int code) {
@@ -308,6 +397,10 @@ void Controls::FunctionKeyPressed(int code) {
         case GLUT_KEY_F5:
             Texture::CycleFilterMode();
             ShowMessage(kTextureFilterNames[Texture::FilterMode()]);
+            if (gameMenu != nullptr) {
+                gameMenu->SetTextureFilter(Texture::FilterMode());
+                gameMenu->SaveOptions();
+            }
             return;
         default: break;
     }
@@ -317,7 +410,7 @@ void Controls::FunctionKeyPressed(int code) {
         case GLUT_KEY_F1:
             game.SetHelpVisible(!game.HelpVisible());
             if (game.HelpVisible()) ShowMessage("Help");
-            break;
+            return;
         case GLUT_KEY_F6: {
             const int path = game.DrawingPath() + 1 > 2 ? 0 : game.DrawingPath() + 1;
             game.SetDrawingPath(path);
@@ -332,7 +425,7 @@ void Controls::FunctionKeyPressed(int code) {
             break;
         case GLUT_KEY_F8: {
             // Without a running level there is no culler to say how many methods exist.
-            if (culler == nullptr) break;
+            if (culler == nullptr) return;
             int method = game.CullingMethod() + 1;
             if (method >= culler->MethodCount()) method = -1;
             game.SetCullingMethod(method);
@@ -343,14 +436,17 @@ void Controls::FunctionKeyPressed(int code) {
             game.SetTransparency(!game.Transparency());
             ShowMessage(game.Transparency() ? "Transparency on" : "Transparency off");
             break;
-        default: break;
+        default: return;
     }
+    game.SaveOptions();
 }
 
 void Controls::ModeSpecialPressed(int code) {
     if (mode == MENU && gameMenu != nullptr) {
         if (code == GLUT_KEY_UP) gameMenu->SelectPrevious();
         if (code == GLUT_KEY_DOWN) gameMenu->SelectNext();
+        if (code == GLUT_KEY_LEFT) gameMenu->StepOption(-1);
+        if (code == GLUT_KEY_RIGHT) gameMenu->StepOption(1);
     }
     switch (code) {
         case GLUT_KEY_UP:
@@ -372,6 +468,7 @@ void Controls::ModeSpecialPressed(int code) {
 }
 
 void Controls::SpecialReleased(int code, int, int) {
+    MovementKeyReleased({true, code}, 0);
     switch (code) {
         case GLUT_KEY_UP: held.keyPitchUp = false; break;
         case GLUT_KEY_DOWN: held.keyPitchDown = false; break;

@@ -92,8 +92,9 @@ void Controls::PointerMoved(int x, int y) {
 
 void Controls::MouseLook(int x, int y) {
     if (mouseX != 0) {
-        camera->TurnLevel(static_cast<float>(mouseX - x) * mouseSensitivity);
-        camera->Pitch(static_cast<float>(mouseY - y) * mouseSensitivity);
+        const float factor = mouseSensitivity * mouseScale;
+        camera->TurnLevel(static_cast<float>(mouseX - x) * factor);
+        camera->Pitch(static_cast<float>(invertMouseY ? y - mouseY : mouseY - y) * factor);
     }
     mouseX = x;
     mouseY = y;

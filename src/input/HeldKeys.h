@@ -1,4 +1,5 @@
-// The keys and buttons the controls track as held: set by a pressed handler, cleared by a
+// The keys and buttons the controls track as held (the comments name the shipped keys; play
+// follows the player's bindings): set by a pressed handler, cleared by a
 // released one, read once per frame by the movement of the current mode.
 #pragma once
 

@@ -41,8 +41,11 @@ class Screenshot:
 
 
 class Game:
-    def __init__(self, binary, build_dir, prepare=None, args=()):
+    def __init__(self, binary, build_dir, prepare=None, args=(), config_home=None):
+        """`config_home` is the XDG_CONFIG_HOME the game keeps its options in: by default a
+        folder of this game's own, never the player's."""
         self.directory = tempfile.mkdtemp(prefix="zumbrel-e2e-")
+        self.config_home = config_home or os.path.join(self.directory, "config")
         data = os.path.join(build_dir, "Data")
         if os.path.isdir(data):
             shutil.copytree(data, os.path.join(self.directory, "Data"))
@@ -50,8 +53,10 @@ class Game:
             prepare(self.directory)
         self.output = []
         self._lock = threading.Lock()
+        environment = dict(os.environ, XDG_CONFIG_HOME=self.config_home)
         self.process = subprocess.Popen([binary, *args], cwd=self.directory, stdout=subprocess.PIPE,
-                                        stderr=subprocess.STDOUT, text=True, bufsize=1)
+                                        stderr=subprocess.STDOUT, text=True, bufsize=1,
+                                        env=environment)
         self._reader = threading.Thread(target=self._read_output, daemon=True)
         self._reader.start()
         self.window = None

@@ -1,5 +1,6 @@
 """The menus driven as a player drives them: w/s move the cursor, Enter chooses. Opens the
-credits and each mission list, comes back from each, and quits through QUIT with status 0.
+credits, each mission list and the options, comes back from each, and quits through QUIT
+with status 0.
 The game runs on a mission list of its own, written into its Data/ before it starts, and
 without the backdrop picture, so that every line of text stands on plain white."""
 
@@ -75,23 +76,23 @@ def back_to_main_menu(game, main_menu_line_of_list):
     cursor_on(game, LINES[0], "the main menu with START GAME under the cursor")
     game.wait_for(lambda: game.lines().count("Garbage Collector at work ;-)") > before,
                   what="the level unload on leaving the list")
-    assert text_lines(game.screenshot("main")) == LINES[:5]
+    assert text_lines(game.screenshot("main")) == LINES[:6]
 
 
 def test(game):
     game.wait_for_window()
     shot = cursor_on(game, LINES[0], "the main menu")
-    assert text_lines(shot) == LINES[:5], text_lines(shot)
+    assert text_lines(shot) == LINES[:6], text_lines(shot)
 
     # The cursor follows s and w item by item, through item 0 (nothing highlighted).
-    for presses, expected in ((1, [LINES[1]]), (3, [LINES[4]]), (1, [])):
+    for presses, expected in ((1, [LINES[1]]), (3, [LINES[4]]), (1, [LINES[5]]), (1, [])):
         game.key(*["s"] * presses)
         wait_for_screen(game, lambda s: colour_lines(s, HIGHLIGHT) == expected,
                         f"highlight on {expected}")
     game.key("s")
     cursor_on(game, LINES[0], "the cursor back on START GAME")
     game.key("w", "w")
-    cursor_on(game, LINES[4], "the cursor on QUIT")
+    cursor_on(game, LINES[5], "the cursor on QUIT")
     game.key("s", "s")
     cursor_on(game, LINES[0], "the cursor on START GAME again")
 
@@ -124,9 +125,16 @@ def test(game):
     shot = wait_for_screen(game, lambda s: text_lines(s) == LINES[:4], "the editor list")
     back_to_main_menu(game, LINES[3])
 
+    # OPTIONS: a screen of its own whose MAIN MENU leads back.
+    game.key("s", "s", "s", "s", "Return")
+    wait_for_screen(game, lambda s: colour_lines(s, HIGHLIGHT) == [], "the options screen")
+    game.key("w")
+    game.key("Return")
+    cursor_on(game, LINES[0], "the main menu after the options")
+
     # QUIT ends the game with status 0.
-    game.key("s", "s", "s", "s")
-    cursor_on(game, LINES[4], "the cursor on QUIT")
+    game.key("s", "s", "s", "s", "s")
+    cursor_on(game, LINES[5], "the cursor on QUIT")
     game.key("Return")
     status = game.wait_for_exit()
     assert status == 0, f"exit status {status}"

@@ -21,9 +21,9 @@ protected:
 TEST_F(GameMenuTest, MainMenuCursorWrapsThroughItemZero) {
     GameMenu& menu = game;
     menu.RunFrame();
-    ASSERT_EQ(menu.ItemCount(), 5);
+    ASSERT_EQ(menu.ItemCount(), 6);
     ASSERT_EQ(menu.SelectedItem(), 1);
-    const int downFromLast[] = {2, 3, 4, 5, 0, 1};
+    const int downFromLast[] = {2, 3, 4, 5, 6, 0, 1};
     for (int expected : downFromLast) {
         menu.SelectNext();
         EXPECT_EQ(menu.SelectedItem(), expected);
@@ -31,7 +31,7 @@ TEST_F(GameMenuTest, MainMenuCursorWrapsThroughItemZero) {
     menu.SelectPrevious();
     EXPECT_EQ(menu.SelectedItem(), 0);
     menu.SelectPrevious();
-    EXPECT_EQ(menu.SelectedItem(), 5);
+    EXPECT_EQ(menu.SelectedItem(), 6);
 }
 
 TEST_F(GameMenuTest, SelectingMainMenuItemsEntersTheirStates) {
@@ -132,7 +132,7 @@ TEST_F(GameMenuTest, QuitEndsTheProcessWithStatusZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     GameMenu& menu = game;
     menu.RunFrame();
-    for (int i = 0; i < 4; ++i) menu.SelectNext();
+    for (int i = 0; i < 5; ++i) menu.SelectNext();
     menu.Select();
     EXPECT_EXIT(menu.RunFrame(), ::testing::ExitedWithCode(0), "");
 }

@@ -46,13 +46,13 @@ TEST_F(MenuScreens, MainMenuHighlightsTheItemUnderTheCursor) {
     Start();
     Frames();
     const float left = 320.0f - text.TextWidth("START DEMO") / 2.0f;
-    for (int cursor : {1, 2, 3, 4, 5, 0}) {
+    for (int cursor : {1, 2, 3, 4, 5, 6, 0}) {
         SCOPED_TRACE(cursor);
         ASSERT_EQ(game.SelectedItem(), cursor);
         Frame();
         const FrameCapture shot;
         EXPECT_EQ(shot.At(4, 4), kWhite);
-        for (int item = 1; item <= 5; ++item) {
+        for (int item = 1; item <= 6; ++item) {
             const float y = kMiddle + 40.0f * static_cast<float>(item - 1);
             const InkExtent ink = shot.Ink(kWhite, FrameCapture::TextTop(y),
                                            FrameCapture::TextBottom(y));

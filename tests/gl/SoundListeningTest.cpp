@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/SoundEmitter.h"
+#include "game/GameMenu.h"
 #include "support/LevelSoundBed.h"
 #include "support/ScratchDirectory.h"
 #include "support/SoundRecording.h"
@@ -233,4 +234,23 @@ TEST_F(ListeningLevel, AJinglePausesTheBuzzAndPlaysAtItsOwnPitch) {
     Step();
     EXPECT_TRUE(Player()->sounds.IsLoopPlaying());
     EXPECT_NEAR(recording.Listen().Fundamental(), kBuzzHertz / 2, kBuzzHertz / 2 * 0.05);
+}
+
+TEST_F(ListeningEmitter, VolumeIsTheListenersGainAndZeroIsSilence) {
+    scratch.WriteFile("tone.wav", SineWav(441));
+    SoundEmitter emitter;
+    Load(emitter, {"tone.wav"}, Vector3(0, 0, -1));
+    emitter.Play(0, true);
+    GameMenu game;  // the options screen's volume goes through here
+    game.SetVolume(100);
+    const double full = recording.Listen().Rms(0);
+    game.SetVolume(50);
+    const double half = recording.Listen().Rms(0);
+    game.SetVolume(0);
+    const double none = recording.Listen().Rms(0);
+    game.SetVolume(100);
+    emitter.StopLoop();
+    EXPECT_GT(full, kHeard);
+    EXPECT_NEAR(half, full / 2, full * 0.1) << "full " << full;
+    EXPECT_LT(none, kSilent);
 }

@@ -77,8 +77,10 @@ TEST(CommandLine, RecordAndReplayTakeTheirFilesOutOfGlutsWay) {
     EXPECT_TRUE(line.replayFile.empty());
 }
 
-TEST(CommandLine, HelpNamesTheGameDirectoryAndTheKeyHelp) {
-    std::string help = HelpText("zumbrel", "/home/p/.local/share/zumbrel");
+TEST(CommandLine, HelpNamesTheGameDirectoryTheOptionsFileAndTheKeyHelp) {
+    std::string help = HelpText("zumbrel", "/home/p/.local/share/zumbrel",
+                                "/home/p/.config/zumbrel/options.txt");
+    EXPECT_NE(help.find("Options file: /home/p/.config/zumbrel/options.txt\n"), std::string::npos);
     EXPECT_EQ(help.rfind(UsageText("zumbrel"), 0), 0u) << "help starts with the usage line";
     EXPECT_NE(help.find("Game directory: /home/p/.local/share/zumbrel\n"), std::string::npos);
     EXPECT_NE(help.find("F1"), std::string::npos);

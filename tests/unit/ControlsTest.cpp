@@ -62,9 +62,10 @@ TEST_F(Controls_, OptionTogglesConfirmThemselvesOnTheMessageLine) {
     EXPECT_EQ(LastMessage(), "Please click F5 for Texture Filters");
 }
 
-TEST_F(Controls_, SoftFocusKeyNeedsTheScreenEffectsOfARunningLevel) {
+TEST_F(Controls_, SoftFocusKeyIsKeptForTheLevelsToCome) {
     Key('7');
-    EXPECT_EQ(MessageCount(), 0u);
+    EXPECT_FALSE(game.SoftFocus());
+    EXPECT_EQ(LastMessage(), "soft focus motionblur OFF");
 }
 
 TEST_F(Controls_, FunctionKeyCyclesNameEachNewSetting) {
@@ -240,7 +241,7 @@ TEST_F(Controls_, PauseAndZozudezeTimeExcludeEachOther) {
     EXPECT_EQ(controls.GetMode(), FLY);
     EXPECT_FALSE(controls.paused);
     EXPECT_EQ(factors(), Factors(1.0f, 1.0f));
-    Key('f');  // f is ZozudezeTime in FLY, with the factors from before the pause
+    Key('b');  // ZozudezeTime again, with the factors from before the pause
     EXPECT_EQ(factors(), Factors(0.1f, 0.8f));
 
     Key(' ');  // landing ends it
@@ -251,7 +252,7 @@ TEST_F(Controls_, PauseAndZozudezeTimeExcludeEachOther) {
 
     controls.EnterMode(FLY);
     controls.SetPaused(true);  // paused by an overlay while still flying
-    Key('f');
+    Key('b');
     EXPECT_EQ(factors(), Factors(0.0f, 0.0f));
     EXPECT_TRUE(controls.paused);
 }
@@ -654,4 +655,61 @@ TEST_F(Controls_, EditorKeyPutsTheSelectedObjectOnTheFloor) {
     EXPECT_FLOAT_EQ(camera.GetPosition().y, 2.0f);  // lowest point -1 x scale 2 lifted to 0
     EXPECT_FLOAT_EQ(camera.GetPosition().x, 3.0f);
     EXPECT_FLOAT_EQ(mosquito.position.y, 2.0f);
+}
+
+TEST_F(Controls_, PlayFollowsTheBoundKeysAndTheEditorKeepsItsOwn) {
+    const HeldKeys& held = controls.Held();
+    controls.keys.Assign(PlayKey::Forward, {false, 'z'});
+    controls.keys.Assign(PlayKey::Pause, {true, GLUT_KEY_F10});
+    controls.EnterMode(FREE);
+    Key('w');
+    EXPECT_FALSE(held.keyForward) << "the old key does nothing";
+    Key('z');
+    EXPECT_TRUE(held.keyForward);
+    Release('w');
+    EXPECT_TRUE(held.keyForward) << "only the bound key lets go";
+    Release('z');
+    EXPECT_FALSE(held.keyForward);
+
+    controls.EnterMode(FLY);
+    Key('p');
+    EXPECT_FALSE(controls.paused);
+    Special(GLUT_KEY_F10);
+    EXPECT_TRUE(controls.paused);
+    EXPECT_EQ(controls.GetMode(), MENU);
+    Special(GLUT_KEY_F10);
+    EXPECT_FALSE(controls.paused);
+
+    controls.EnterMode(EDITOR);
+    Key('w');
+    EXPECT_TRUE(held.keyForward);
+    Release('w');
+    EXPECT_FALSE(held.keyForward);
+}
+
+TEST_F(Controls_, MouseSensitivityScalesTheLookAndInvertingTurnsPitchAround) {
+    struct Case {
+        float scale;
+        bool invert;
+        float pitch;  // after the pointer went 10 pixels up
+    };
+    // An angle step in degrees, from -180 to 180.
+    const auto step = [](float from, float to) {
+        return std::remainder(to - from, 360.0f);
+    };
+    controls.EnterMode(FREE);
+    Move(300, 200);
+    for (const Case& c : {Case{1.0f, false, 3.0f}, Case{1.0f, true, -3.0f},
+                          Case{2.0f, false, 6.0f}, Case{0.5f, true, -1.5f}}) {
+        SCOPED_TRACE(c.scale);
+        controls.mouseScale = c.scale;
+        controls.invertMouseY = c.invert;
+        const Vector3 start = camera.GetAngles();
+        Move(300, 190);
+        EXPECT_NEAR(step(start.x, camera.GetAngles().x), c.pitch, 1e-3);
+        Move(310, 190);
+        EXPECT_NEAR(step(start.y, camera.GetAngles().y), -3.0f * c.scale, 1e-3)
+            << "the turn is not inverted";
+        Move(300, 200);
+    }
 }

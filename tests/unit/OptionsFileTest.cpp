@@ -1,0 +1,179 @@
+// The options file: what it writes reads back the same, damaged lines and damaged files fall
+// back to the defaults with a message, and a key bound elsewhere swaps.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "input/OptionsFile.h"
+#include "support/ScratchDirectory.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+KeyBinding Byte(char c) { return {false, static_cast<unsigned char>(c)}; }
+
+GameOptions Unusual() {
+    GameOptions options;
+    options.keys.Assign(PlayKey::Forward, Byte('z'));
+    options.keys.Assign(PlayKey::Left, Byte('q'));
+    options.keys.Assign(PlayKey::Pause, {true, 101});  // the up arrow
+    options.keys.Assign(PlayKey::TakeOff, Byte('\t'));
+    options.mouseSensitivity = 0.25f;
+    options.invertMouseY = true;
+    options.volume = 30;
+    options.fullscreen = true;
+    options.windowWidth = 1280;
+    options.windowHeight = 960;
+    options.drawingPath = 0;
+    options.displayLists = false;
+    options.culling = -1;
+    options.textureFilter = 0;
+    options.transparency = false;
+    options.softFocus = false;
+    return options;
+}
+
+TEST(OptionsFile, WhatIsWrittenReadsBackTheSame) {
+    for (const GameOptions& options : {GameOptions{}, Unusual()}) {
+        std::ostringstream problems;
+        const std::string text = OptionsText(options);
+        EXPECT_TRUE(ParseOptions(text, problems) == options) << text;
+        EXPECT_EQ(problems.str(), "");
+    }
+    const std::string text = OptionsText(Unusual());
+    for (const char* line : {"FORWARD=z\n", "TAKEOFF=TAB\n", "PAUSE=UP_ARROW\n", "VOLUME=30\n",
+                             "CULLING=NONE\n", "INVERT_MOUSE_Y=ON\n", "WINDOW_WIDTH=1280\n"})
+        EXPECT_THAT(text, HasSubstr(line));
+}
+
+TEST(OptionsFile, ABadLineIsReportedWithItsNumberAndKeepsThatDefault) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"JUMP=x", "unknown option JUMP"},
+        {"VOLUME=150", "VOLUME must be a whole number from 0 to 100"},
+        {"VOLUME=-5", "VOLUME must be"},
+        {"VOLUME=loud", "VOLUME must be"},
+        {"VOLUME=99999999999999999999", "VOLUME must be"},
+        {"MOUSE_SENSITIVITY=9", "MOUSE_SENSITIVITY must be a number from 0.25 to 4"},
+        {"MOUSE_SENSITIVITY=0.1", "MOUSE_SENSITIVITY must be"},
+        {"MOUSE_SENSITIVITY=nan", "MOUSE_SENSITIVITY must be"},
+        {"MOUSE_SENSITIVITY=1e1", "MOUSE_SENSITIVITY must be"},
+        {"WINDOW_WIDTH=10", "WINDOW_WIDTH must be"},
+        {"INVERT_MOUSE_Y=maybe", "INVERT_MOUSE_Y must be ON or OFF"},
+        {"CULLING=fast", "CULLING must be NONE, OCCLUSION or Z"},
+        {"DRAWING_PATH=", "DRAWING_PATH must be"},
+        {"FORWARD=jump", "no key is called \"jump\""},
+        {"FORWARD=F5", "F5 keeps its own job"},
+        {"FORWARD=b", "b is already bound to ZOZUDEZETIME"},
+        {"just words", "expected KEY=VALUE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::ostringstream problems;
+        const GameOptions options =
+            ParseOptions(std::string("# mine\n\nVOLUME=40\n") + c.line + "\nINVERT_MOUSE_Y=on\n",
+                         problems);
+        EXPECT_THAT(problems.str(), HasSubstr(std::string("options: line 4: ") + c.message));
+        GameOptions expected;
+        expected.volume = 40;
+        expected.invertMouseY = true;
+        // The good lines around the bad one still count.
+        EXPECT_TRUE(options == expected) << OptionsText(options);
+    }
+}
+
+TEST(OptionsFile, SwappedKeysReadInAnyOrderAndAClashFallsBackOnTheLaterLine) {
+    std::ostringstream problems;
+    GameOptions options = ParseOptions("BACK=w\nFORWARD=s\n", problems);
+    EXPECT_EQ(problems.str(), "");
+    EXPECT_TRUE(options.keys.Get(PlayKey::Forward) == Byte('s'));
+    EXPECT_TRUE(options.keys.Get(PlayKey::Back) == Byte('w'));
+
+    options = ParseOptions("LEFT=x\nRIGHT=x\n", problems);
+    EXPECT_THAT(problems.str(), HasSubstr("line 2: x is already bound to LEFT"));
+    EXPECT_TRUE(options.keys.Get(PlayKey::Left) == Byte('x'));
+    EXPECT_TRUE(options.keys.Get(PlayKey::Right) == Byte('d'));
+}
+
+TEST(OptionsFile, AKeyBoundElsewhereSwapsUnlessTheTwoNeverActTogether) {
+    KeyBindings keys;
+    EXPECT_EQ(keys.Assign(PlayKey::Forward, Byte('s')), PlayKey::Back);
+    EXPECT_TRUE(keys.Get(PlayKey::Back) == Byte('w'));
+    // Up (free camera) and zoom (walking, flying) share r from the start; zoom may take down's.
+    EXPECT_TRUE(keys.Get(PlayKey::Up) == keys.Get(PlayKey::Zoom));
+    EXPECT_EQ(keys.Assign(PlayKey::Zoom, Byte('f')), PlayKey::Count);
+    EXPECT_TRUE(keys.Get(PlayKey::Down) == Byte('f'));
+    EXPECT_EQ(keys.Assign(PlayKey::Pause, Byte('r')), PlayKey::Up);
+    EXPECT_TRUE(keys.Get(PlayKey::Up) == Byte('p'));
+}
+
+TEST(OptionsFile, DamagedFilesGiveTheDefaultsAndSaySo) {
+    ScratchDirectory scratch;
+    std::string huge(70000, '#');
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* message;  // "" for none
+    };
+    scratch.WriteFile("binary.txt", std::string("VOLUME=10\n\0\x01\xff", 14));
+    scratch.WriteFile("empty.txt", "");
+    scratch.WriteFile("huge.txt", huge);
+    std::filesystem::create_directories(scratch.Path() / "folder.txt");
+    const Case cases[] = {
+        {"missing", "missing.txt", ""},
+        {"empty", "empty.txt", ""},
+        {"binary", "binary.txt", "not a text file"},
+        {"a folder in its place", "folder.txt", "it is not a file"},
+        {"too large", "huge.txt", "it is too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ostringstream problems;
+        EXPECT_TRUE(ReadOptionsFile((scratch.Path() / c.path).string(), problems) == GameOptions{});
+        if (*c.message == '\0') EXPECT_EQ(problems.str(), "");
+        else EXPECT_THAT(problems.str(), HasSubstr(c.message));
+    }
+}
+
+TEST(OptionsFile, AnUnreadableFileGivesTheDefaults) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    ScratchDirectory scratch;
+    scratch.WriteFile("locked.txt", "VOLUME=10\n");
+    const std::filesystem::path path = scratch.Path() / "locked.txt";
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    std::ostringstream problems;
+    EXPECT_TRUE(ReadOptionsFile(path.string(), problems) == GameOptions{});
+    EXPECT_THAT(problems.str(), HasSubstr("cannot read"));
+}
+
+TEST(OptionsFile, SavingMakesTheFolderAndAFailedSaveIsReported) {
+    ScratchDirectory scratch;
+    const std::string path = (scratch.Path() / "config" / "zumbrel" / "options.txt").string();
+    std::ostringstream problems;
+    ASSERT_TRUE(WriteOptionsFile(path, Unusual(), problems));
+    EXPECT_TRUE(ReadOptionsFile(path, problems) == Unusual());
+    EXPECT_EQ(problems.str(), "");
+
+    std::filesystem::create_directories(scratch.Path() / "blocked" / "options.txt");
+    const std::string blocked = (scratch.Path() / "blocked" / "options.txt").string();
+    EXPECT_FALSE(WriteOptionsFile(blocked, Unusual(), problems));
+    EXPECT_THAT(problems.str(), HasSubstr("cannot save " + blocked));
+}
+
+TEST(OptionsFile, ThePathFollowsXdgConfigHomeElseHome) {
+    EXPECT_EQ(OptionsFilePath("/x/cfg", "/home/p"), "/x/cfg/zumbrel/options.txt");
+    EXPECT_EQ(OptionsFilePath("", "/home/p"), "/home/p/.config/zumbrel/options.txt");
+    EXPECT_EQ(OptionsFilePath("relative", "/home/p"), "/home/p/.config/zumbrel/options.txt");
+    EXPECT_EQ(OptionsFilePath("", ""), "");
+}
+
+}  // namespace
