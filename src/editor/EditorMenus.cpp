@@ -67,14 +67,14 @@ void Menu::ApplyPendingMenuChanges() {
 void Menu::CreateMenusNow() {
     if (level == nullptr) return;
     if (!palettesLoaded) {
-        run.level->LoadFile(LevelLoader::kTextureListFile, ListKind::TextureList);
-        run.level->LoadFile(LevelLoader::kModelListFile, ListKind::ModelList);
+        level->LoadFile(LevelLoader::kTextureListFile, ListKind::TextureList);
+        level->LoadFile(LevelLoader::kModelListFile, ListKind::ModelList);
         palettesLoaded = true;
     }
-    objectMenu = CreateMenuOf(OnObjectMenu, ObjectMenuEntries(*run.level));
-    textureMenu = CreateMenuOf(OnTextureMenu, TextureMenuEntries(*run.level));
-    addObjectMenu = CreateMenuOf(OnAddObjectMenu, AddObjectMenuEntries(*run.level));
-    addTextureMenu = CreateMenuOf(OnAddTextureMenu, AddTextureMenuEntries(*run.level));
+    objectMenu = CreateMenuOf(OnObjectMenu, ObjectMenuEntries(*level));
+    textureMenu = CreateMenuOf(OnTextureMenu, TextureMenuEntries(*level));
+    addObjectMenu = CreateMenuOf(OnAddObjectMenu, AddObjectMenuEntries(*level));
+    addTextureMenu = CreateMenuOf(OnAddTextureMenu, AddTextureMenuEntries(*level));
 
     mainMenu = glutCreateMenu(OnMainMenu);
     glutAddMenuEntry("EDITOR", 0);
