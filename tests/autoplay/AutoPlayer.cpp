@@ -535,7 +535,7 @@ int main(int argc, char** argv) {
     XInitThreads();
     int glutArgc = 1;
     glutInit(&glutArgc, argv);
-    OpenGameWindow();
+    OpenGameWindow(GameOptions{});
     RegisterSessionCallbacks(session.get(), nullptr);
 
     AutoPlayer player(*session, mission, lose);

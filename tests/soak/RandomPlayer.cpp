@@ -515,7 +515,7 @@ int main(int argc, char** argv) {
     XInitThreads();
     int glutArgc = 1;
     glutInit(&glutArgc, argv);
-    OpenGameWindow();
+    OpenGameWindow(GameOptions{});
     RegisterCallbacks();
 
     RandomPlayer player(seed);
