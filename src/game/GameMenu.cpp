@@ -29,16 +29,16 @@ void GameMenu::RunFrame() {
 
     // The loading screen offers no choice: a select made while a level loads is dropped, or
     // it would leave the level (item 0) or close the briefing unseen.
-    if (state == 6 && !levelLoaded) selectRequested = false;
+    if (state == kRunningLevelState && !levelLoaded) selectRequested = false;
     if (selectRequested && !inSubMenu) ApplySelection();
 
     switch (state) {
-        case 1: DrawCampaignList(); break;
-        case 2: DrawLoadList(); break;
-        case 3: DrawEditorList(); break;
-        case 4: DrawCredits(); break;
-        case 5: std::exit(0);
-        case 6: {
+        case kCampaignListState: DrawCampaignList(); break;
+        case kLoadListState: DrawLoadList(); break;
+        case kEditorListState: DrawEditorList(); break;
+        case kCreditsState: DrawCredits(); break;
+        case kQuitState: std::exit(0);
+        case kRunningLevelState: {
             // Without a chosen mission the default level runs, lit by the default light set.
             const MissionRecord* mission = CurrentMissionRecord();
             if (mission != nullptr) levelFile = mission->levelFile;
@@ -64,7 +64,8 @@ void GameMenu::SelectPrevious() {
 }
 
 bool GameMenu::IsLevelState(int value) const {
-    return value == 1 || value == 2 || value == 3 || value == 6;
+    return value == kCampaignListState || value == kLoadListState || value == kEditorListState ||
+           value == kRunningLevelState;
 }
 
 void GameMenu::ResetLevelBookkeeping() {
@@ -85,7 +86,7 @@ void GameMenu::ApplySelection() {
         previousState = state;
         state = selectedItem;
     }
-    if (IsLevelState(previousState) && state == 0) {
+    if (IsLevelState(previousState) && state == kMainMenuState) {
         std::cout << "Garbage Collector at work ;-)" << std::endl;
         UnloadLevel();
         ResetLevelBookkeeping();
@@ -99,7 +100,7 @@ void GameMenu::ApplySelection() {
 void GameMenu::SetState(int newState) {
     previousState = state;
     state = newState;
-    if (IsLevelState(previousState) && newState == 0) {
+    if (IsLevelState(previousState) && newState == kMainMenuState) {
         std::cout << "Garbage Collector at work ;-)" << std::endl;
         UnloadLevel();
         if (editorMode && editorMenu != nullptr) editorMenu->DestroyEditorMenus();

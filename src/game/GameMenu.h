@@ -32,6 +32,15 @@ struct NewMapNames;
 
 class GameMenu {
 public:
+    // The states above by name; the numbers stay as they are.
+    static constexpr int kMainMenuState = 0;
+    static constexpr int kCampaignListState = 1;
+    static constexpr int kLoadListState = 2;
+    static constexpr int kEditorListState = 3;
+    static constexpr int kCreditsState = 4;
+    static constexpr int kQuitState = 5;
+    static constexpr int kRunningLevelState = 6;  // played or open in the editor
+
     GameMenu();
 
     // Called once after the GL context exists; loads the mission list.
@@ -207,7 +216,7 @@ public:
     // Loading and running a level.
     bool LevelLoaded() const { return levelLoaded; }
     // In the level state with the level still loading.
-    bool LoadingLevel() const { return state == 6 && !levelLoaded; }
+    bool LoadingLevel() const { return state == kRunningLevelState && !levelLoaded; }
     // Whether loading frames draw the loading screen (the display may skip showing some).
     void SetLoadingScreenShown(bool shown) { loadingScreenShown = shown; }
     // Index in the level of the object the player controls.
@@ -314,14 +323,15 @@ private:
     void PlaceBackdrop();
     void DrawBackdrop();
 
+    // The lists and the running level: leaving them for the main menu unloads the level.
     bool IsLevelState(int value) const;
     void ResetLevelBookkeeping();
 
     ComponentLog log{"GameMenu", 1.0f};
     bool screenReady = false;
     bool lightingWasOn = false;
-    int state = 0;
-    int previousState = 0;
+    int state = kMainMenuState;
+    int previousState = kMainMenuState;
     int itemCount = 0;
     int selectedItem = 1;
     bool selectRequested = false;
@@ -381,7 +391,7 @@ private:
     int renderedObjects = 0;
     int selectedObject = -1;  // -1: none (a level without a player selects nothing)
     CollisionWorld collisionWorld;
-    int missionResult = -1;
+    int missionResult = MissionLogic::kMissionRunning;
     double zozudezeTimeUsed = 0.0;
     double zozudezeTimeLimit = 8.0;
     bool hurryShown = false;

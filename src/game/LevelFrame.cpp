@@ -86,9 +86,9 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
 
     // 17. Pause overlay. Its "MAIN MENU" leaves the level at once: the camera then stays as the
     // menus set it.
-    if (controls->paused && missionResult == -1 && !briefingActive) {
+    if (controls->paused && missionResult == MissionLogic::kMissionRunning && !briefingActive) {
         DrawPauseOverlay();
-        if (state == 6) camera->SetFollow(true, controls->CamDistance());
+        if (state == kRunningLevelState) camera->SetFollow(true, controls->CamDistance());
     }
 
     // 18. Mission display: the blood and ZozudezeTime gauges.
@@ -179,9 +179,10 @@ void GameMenu::DrawLevelScene() {
     if (lightSet != nullptr) lightSet->PlaceLights();
     // Behind the opaque objects and under everything blended, with the same picture as
     // drawn first, but shaded only where it shows: a room hides nearly all of it.
-    renderedObjects += culler.DrawLists(0, frame);
+    renderedObjects += culler.DrawLists(Culler::kVisibleOpaqueStage, frame);
     levelEffects->DrawSky(eye, frameSeconds, true);
-    for (int stage = 1; stage <= 3; ++stage) renderedObjects += culler.DrawLists(stage, frame);
+    for (int stage = Culler::kVisibleTransparentStage; stage <= Culler::kForceBoxStage; ++stage)
+        renderedObjects += culler.DrawLists(stage, frame);
 }
 
 void GameMenu::CollectEffectObjects() {
@@ -249,15 +250,16 @@ void GameMenu::TouchForceBoxes() {
 
 void GameMenu::RunOutcome() {
     missionResult = missions.Logic().Evaluate();
-    if (missionResult == -1) return;
-    const bool lost = missionResult == 0;
+    if (missionResult == MissionLogic::kMissionRunning) return;
+    const bool lost = missionResult == MissionLogic::kMissionFailed;
     if (!(lost ? gameOverShown : levelDoneShown)) screenReady = false;
     controls->SetPaused(true);
     if (controls->GetMode() != MENU) controls->EnterMode(MENU);
     if (lost) DrawGameOverOverlay();
     else DrawLevelDoneOverlay();
     // A choice may have left or reloaded the level already.
-    if (state == 6 && levelLoaded) camera->SetFollow(true, controls->CamDistance());
+    if (state == kRunningLevelState && levelLoaded)
+        camera->SetFollow(true, controls->CamDistance());
 }
 
 void GameMenu::DrawMissionDisplay() {

@@ -46,7 +46,7 @@ void GameMenu::PrepareObjectForDrawing(SceneObject& object) {
 void GameMenu::StartLevel(int lightSetting) {
     Texture::SetFilterMode(2);
     helpText = std::make_unique<Menu>(GLUT_BITMAP_HELVETICA_12);
-    missionResult = -1;
+    missionResult = MissionLogic::kMissionRunning;
     gameOverShown = false;
     levelDoneShown = false;
     briefingActive = !editorMode;

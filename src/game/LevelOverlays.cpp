@@ -49,7 +49,7 @@ void GameMenu::ReloadLevel() {
     std::cout << "Garbage Collector at work ;-)" << std::endl;
     UnloadLevel();
     ResetLevelBookkeeping();
-    SetState(6);
+    SetState(kRunningLevelState);
 }
 
 void GameMenu::DrawBriefing() {
@@ -96,7 +96,7 @@ void GameMenu::DrawPauseOverlay() {
     ApplySelection();
     if (subMenuChoice == 0) {
         if (ConfirmLeaveEditor(kLeaveByMainMenu)) {
-            SetState(0);
+            SetState(kMainMenuState);
             return;
         }
         // The overlay stays with the cursor on MAIN MENU, ready for the second choice.
@@ -127,7 +127,7 @@ void GameMenu::DrawGameOverOverlay() {
     if (!selectRequested) return;
     ApplySelection();
     if (subMenuChoice == 0) {
-        SetState(0);
+        SetState(kMainMenuState);
     } else {
         std::cout << "restart" << std::endl;
         ReloadLevel();
@@ -162,6 +162,6 @@ void GameMenu::DrawLevelDoneOverlay() {
 
     if (!selectRequested) return;
     ApplySelection();
-    if (subMenuChoice == 0) SetState(0);
+    if (subMenuChoice == 0) SetState(kMainMenuState);
     else ReloadLevel();
 }
