@@ -6,13 +6,14 @@
 #include "game/GameMenu.h"
 
 void PlayOutcome::Observe(GameMenu& game) {
-    if (game.State() != 6 || !game.LevelLoaded() || game.EditorMode()) return;
+    if (game.State() != GameMenu::kRunningLevelState || !game.LevelLoaded() || game.EditorMode())
+        return;
     const std::vector<SceneObject*>& players = game.Level().playerObjects;
     if (players.empty()) return;
     // The frame that gives the verdict already moves the current mission on to the next one;
     // the mission played is the one that was current while it was still running.
     const MissionRecord* record = game.CurrentMissionRecord();
-    if (game.MissionResult() == -1 || mission == "none")
+    if (game.MissionResult() == MissionLogic::kMissionRunning || mission == "none")
         mission = record != nullptr ? record->missionFile : "none";
     verdict = game.MissionResult();
     blood = players.front()->blood;
@@ -20,7 +21,9 @@ void PlayOutcome::Observe(GameMenu& game) {
 }
 
 std::string PlayOutcome::Line(const std::string& prefix, std::uint64_t frames) const {
-    const char* verdictText = verdict == 1 ? "accomplished" : verdict == 0 ? "lost" : "running";
+    const char* verdictText = verdict == MissionLogic::kMissionAccomplished ? "accomplished"
+                              : verdict == MissionLogic::kMissionFailed   ? "lost"
+                                                                          : "running";
     char numbers[160];
     std::snprintf(numbers, sizeof numbers, "blood=%.2f position=%.3f,%.3f,%.3f frames=%llu",
                   static_cast<double>(blood), static_cast<double>(position.x),

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/Vector3.h"
+#include "world/MissionLogic.h"
 
 class GameMenu;
 
@@ -22,7 +23,7 @@ public:
 
 private:
     std::string mission = "none";
-    int verdict = -1;  // -1 running, 0 lost, 1 accomplished
+    int verdict = MissionLogic::kMissionRunning;
     float blood = 0.0f;
     Vector3 position;
 };

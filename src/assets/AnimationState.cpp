@@ -47,7 +47,6 @@ void AnimationState::Stop() {
     // A set just started points one past its start, which for a one-frame set lies beyond it:
     // the rest frame stays within the set, hence within the model.
     restFrame = std::clamp(set.next, set.start, set.end);
-    restDifference = set.current - set.next;
 }
 
 void AnimationState::Finish(AnimationSet& set) {
@@ -92,8 +91,6 @@ AnimationStepResult AnimationState::Step(double dt, int lastModelFrame) {
     if (next > s->end && !loop) {
         if (nextSet <= 0) {
             restFrame = static_cast<int>(std::clamp<long long>(next, 0, lastModelFrame));
-            restDifference = static_cast<int>(std::clamp<long long>(current - next, -lastModelFrame,
-                                                                    lastModelFrame));
             stopping = true;
             stopBeganNow = true;
             result.stopBegan = true;

@@ -60,8 +60,7 @@ public:
     bool resync = false;    // that frame came: restart the new set from its own frames
     bool stopping = false;  // passed the end of a non-looping set; finishes on a later step
     bool finished = false;
-    int restFrame = 0;       // frame shown when not animating
-    int restDifference = 0;  // current - next when the stop began
+    int restFrame = 0;  // frame shown when not animating
 
 private:
     int ValidSet(int index) const { return index >= 0 && index < SetCount() ? index : 0; }

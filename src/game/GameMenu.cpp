@@ -29,17 +29,17 @@ void GameMenu::RunFrame() {
 
     // The loading screen offers no choice: a select made while a level loads is dropped, or
     // it would leave the level (item 0) or close the briefing unseen.
-    if (state == 6 && !run.levelLoaded) selectRequested = false;
+    if (state == kRunningLevelState && !run.levelLoaded) selectRequested = false;
     if (selectRequested && !inSubMenu) ApplySelection();
 
     switch (state) {
-        case 1: DrawCampaignList(); break;
-        case 2: DrawLoadList(); break;
-        case 3: DrawEditorList(); break;
-        case 4: DrawCredits(); break;
-        case 5: std::exit(0);
-        case 7: DrawOptionsScreen(); break;
-        case 6: {
+        case kCampaignListState: DrawCampaignList(); break;
+        case kLoadListState: DrawLoadList(); break;
+        case kEditorListState: DrawEditorList(); break;
+        case kCreditsState: DrawCredits(); break;
+        case kQuitState: std::exit(0);
+        case kOptionsState: DrawOptionsScreen(); break;
+        case kRunningLevelState: {
             // Without a chosen mission the default level runs, lit by the default light set.
             const MissionRecord* mission = CurrentMissionRecord();
             if (mission != nullptr) run.levelFile = mission->levelFile;
@@ -65,7 +65,8 @@ void GameMenu::SelectPrevious() {
 }
 
 bool GameMenu::IsLevelState(int value) const {
-    return value == 1 || value == 2 || value == 3 || value == 6;
+    return value == kCampaignListState || value == kLoadListState || value == kEditorListState ||
+           value == kRunningLevelState;
 }
 
 void GameMenu::ApplySelection() {
@@ -73,12 +74,12 @@ void GameMenu::ApplySelection() {
         subMenuChoice = selectedItem;
     } else {
         previousState = state;
-        // OPTIONS came in after CREDITS, before QUIT; the states kept their numbers.
-        state = state == 0 && selectedItem == 5 ? 7
-                : state == 0 && selectedItem == 6 ? 5
-                                                  : selectedItem;
+        const bool onMainMenu = state == kMainMenuState;
+        state = onMainMenu && selectedItem == kMainMenuOptionsItem ? kOptionsState
+                : onMainMenu && selectedItem == kMainMenuQuitItem  ? kQuitState
+                                                                   : selectedItem;
     }
-    if (IsLevelState(previousState) && state == 0) {
+    if (IsLevelState(previousState) && state == kMainMenuState) {
         std::cout << "Garbage Collector at work ;-)" << std::endl;
         UnloadLevel();
     }
@@ -91,7 +92,7 @@ void GameMenu::ApplySelection() {
 void GameMenu::SetState(int newState) {
     previousState = state;
     state = newState;
-    if (IsLevelState(previousState) && newState == 0) {
+    if (IsLevelState(previousState) && newState == kMainMenuState) {
         std::cout << "Garbage Collector at work ;-)" << std::endl;
         UnloadLevel();
         if (editorMode && editorMenu != nullptr) editorMenu->DestroyEditorMenus();

@@ -35,6 +35,20 @@ struct NewMapNames;
 
 class GameMenu {
 public:
+    // The states above by name; the numbers stay as they are.
+    static constexpr int kMainMenuState = 0;
+    static constexpr int kCampaignListState = 1;
+    static constexpr int kLoadListState = 2;
+    static constexpr int kEditorListState = 3;
+    static constexpr int kCreditsState = 4;
+    static constexpr int kQuitState = 5;
+    static constexpr int kRunningLevelState = 6;  // played or open in the editor
+    static constexpr int kOptionsState = 7;
+    // OPTIONS came in after CREDITS, before QUIT: the main menu's last two items lead to
+    // states out of their order.
+    static constexpr int kMainMenuOptionsItem = 5;
+    static constexpr int kMainMenuQuitItem = 6;
+
     GameMenu();
 
     // Called once after the GL context exists; loads the mission list.
@@ -242,7 +256,7 @@ public:
     // Loading and running a level.
     bool LevelLoaded() const { return run.levelLoaded; }
     // In the level state with the level still loading.
-    bool LoadingLevel() const { return state == 6 && !run.levelLoaded; }
+    bool LoadingLevel() const { return state == kRunningLevelState && !run.levelLoaded; }
     // Whether loading frames draw the loading screen (the display may skip showing some).
     void SetLoadingScreenShown(bool shown) { loadingScreenShown = shown; }
     // Index in the level of the object the player controls.
@@ -354,13 +368,14 @@ private:
     void ChangeOption(int item, int direction);
     std::string OptionText(int item) const;
 
+    // The lists and the running level: leaving them for the main menu unloads the level.
     bool IsLevelState(int value) const;
 
     ComponentLog log{"GameMenu", 1.0f};
     bool screenReady = false;
     bool lightingWasOn = false;
-    int state = 0;
-    int previousState = 0;
+    int state = kMainMenuState;
+    int previousState = kMainMenuState;
     int itemCount = 0;
     int selectedItem = 1;
     bool selectRequested = false;

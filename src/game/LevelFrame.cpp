@@ -88,9 +88,10 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
 
     // 17. Pause overlay. Its "MAIN MENU" leaves the level at once: the camera then stays as the
     // menus set it.
-    if (controls->paused && run.missionResult == -1 && !run.briefingActive) {
+    if (controls->paused && run.missionResult == MissionLogic::kMissionRunning &&
+        !run.briefingActive) {
         DrawPauseOverlay();
-        if (state == 6) camera->SetFollow(true, controls->CamDistance());
+        if (state == kRunningLevelState) camera->SetFollow(true, controls->CamDistance());
     }
 
     // 18. Mission display: the blood and ZozudezeTime gauges.
@@ -181,9 +182,10 @@ void GameMenu::DrawLevelScene() {
     if (run.lightSet != nullptr) run.lightSet->PlaceLights();
     // Behind the opaque objects and under everything blended, with the same picture as
     // drawn first, but shaded only where it shows: a room hides nearly all of it.
-    renderedObjects += culler.DrawLists(0, frame);
+    renderedObjects += culler.DrawLists(Culler::kVisibleOpaqueStage, frame);
     run.effects->DrawSky(eye, frameSeconds, true);
-    for (int stage = 1; stage <= 3; ++stage) renderedObjects += culler.DrawLists(stage, frame);
+    for (int stage = Culler::kVisibleTransparentStage; stage <= Culler::kForceBoxStage; ++stage)
+        renderedObjects += culler.DrawLists(stage, frame);
 }
 
 void GameMenu::CollectEffectObjects() {
@@ -253,15 +255,17 @@ bool GameMenu::TouchForceBoxes() {
 
 void GameMenu::RunOutcome() {
     run.missionResult = missions.Logic().Evaluate();
-    if (run.missionResult == -1) return;
-    const bool lost = run.missionResult == 0;
+    if (run.missionResult == MissionLogic::kMissionRunning) return;
+    const bool lost = run.missionResult == MissionLogic::kMissionFailed;
     if (!(lost ? run.gameOverShown : run.levelDoneShown)) screenReady = false;
     controls->SetPaused(true);
     if (controls->GetMode() != MENU) controls->EnterMode(MENU);
     if (lost) DrawGameOverOverlay();
     else DrawLevelDoneOverlay();
     // A choice may have left or reloaded the level already.
-    if (state == 6 && run.levelLoaded) camera->SetFollow(true, controls->CamDistance());
+    if (state == kRunningLevelState && run.levelLoaded) {
+        camera->SetFollow(true, controls->CamDistance());
+    }
 }
 
 void GameMenu::DrawMissionDisplay() {

@@ -48,7 +48,7 @@ void GameMenu::DrawOverlayQuad(float red, float green, float blue) {
 void GameMenu::ReloadLevel() {
     std::cout << "Garbage Collector at work ;-)" << std::endl;
     UnloadLevel();
-    SetState(6);
+    SetState(kRunningLevelState);
 }
 
 void GameMenu::DrawBriefing() {
@@ -95,7 +95,7 @@ void GameMenu::DrawPauseOverlay() {
     ApplySelection();
     if (subMenuChoice == 0) {
         if (ConfirmLeaveEditor(kLeaveByMainMenu)) {
-            SetState(0);
+            SetState(kMainMenuState);
             return;
         }
         // The overlay stays with the cursor on MAIN MENU, ready for the second choice.
@@ -126,7 +126,7 @@ void GameMenu::DrawGameOverOverlay() {
     if (!selectRequested) return;
     ApplySelection();
     if (subMenuChoice == 0) {
-        SetState(0);
+        SetState(kMainMenuState);
     } else {
         std::cout << "restart" << std::endl;
         ReloadLevel();
@@ -161,6 +161,6 @@ void GameMenu::DrawLevelDoneOverlay() {
 
     if (!selectRequested) return;
     ApplySelection();
-    if (subMenuChoice == 0) SetState(0);
+    if (subMenuChoice == 0) SetState(kMainMenuState);
     else ReloadLevel();
 }

@@ -64,7 +64,6 @@ public:
     int TextureMenuId() const { return textureMenu; }
     int AddObjectMenuId() const { return addObjectMenu; }
     int AddTextureMenuId() const { return addTextureMenu; }
-    bool PalettesLoaded() const { return palettesLoaded; }
 
     // GLUT's callbacks of the five menus, each given the chosen entry's value; they act on
     // `gameMenu`.

@@ -147,7 +147,7 @@ void GameMenu::DrawMissionList(const std::vector<MissionRecord>& entries,
 int GameMenu::TakeListChoice() {
     if (!selectRequested) return 0;
     ApplySelection();
-    if (subMenuChoice == 0) SetState(0);
+    if (subMenuChoice == 0) SetState(kMainMenuState);
     // The first frame puts the cursor on item 1 even when no entry may be chosen (a campaign
     // with every mission locked): that choice must not start a locked mission.
     return subMenuChoice <= itemCount ? subMenuChoice : 0;
@@ -155,7 +155,7 @@ int GameMenu::TakeListChoice() {
 
 void GameMenu::StartMission(int missionIndex) {
     currentMission = missionIndex;
-    SetState(6);
+    SetState(kRunningLevelState);
 }
 
 void GameMenu::DrawCampaignList() {

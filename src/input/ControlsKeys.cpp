@@ -227,7 +227,7 @@ bool Controls::GlobalKeyPressed(unsigned char key) {
             if (gameMenu != nullptr && !gameMenu->ConfirmLeaveEditor(GameMenu::kLeaveByDelete)) {
                 return true;
             }
-            if (gameMenu != nullptr) gameMenu->SetState(0);
+            if (gameMenu != nullptr) gameMenu->SetState(GameMenu::kMainMenuState);
             EnterMode(MENU);
             return true;
         default: return false;

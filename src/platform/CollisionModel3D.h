@@ -65,7 +65,6 @@ public:
 
     // The triangles kept by finalize (before it, those added).
     int TriangleCount() const { return static_cast<int>(triangles.size() / 9); }
-    bool IsFinalized() const { return finalized; }
     // Bytes this model keeps for its triangles and hierarchy (not counting the object itself).
     std::size_t MemoryBytes() const;
 

@@ -106,22 +106,23 @@ void Culler::SortVisible() {
 
 int Culler::DrawLists(int stage, const DrawFrame& frame) {
     if (level == nullptr) return 0;
-    if (stage != -1) return DrawStage(stage, frame);
+    if (stage != kAllStages) return DrawStage(stage, frame);
     int drawn = 0;
-    for (int each = 0; each <= 3; ++each) drawn += DrawStage(each, frame);
+    for (int each = kVisibleOpaqueStage; each <= kForceBoxStage; ++each)
+        drawn += DrawStage(each, frame);
     return drawn;
 }
 
 int Culler::DrawStage(int stage, const DrawFrame& frame) {
     switch (stage) {
-        case 0: return DrawObjects(true, false, frame);
-        case 1: {
+        case kVisibleOpaqueStage: return DrawObjects(true, false, frame);
+        case kVisibleTransparentStage: {
             if (frame.transparency) glEnable(GL_BLEND);
             const int drawn = DrawObjects(true, true, frame);
             if (frame.transparency) glDisable(GL_BLEND);
             return drawn;
         }
-        case 2: {
+        case kEffectListStage: {
             if (frame.seeThrough) {
                 BeginFade(kFadeStepPerSecond * static_cast<float>(frame.realSeconds), kFadeLimit);
                 if (level->effectList.empty()) fadeAlpha = 1.0f;
@@ -138,7 +139,7 @@ int Culler::DrawStage(int stage, const DrawFrame& frame) {
             }
             return drawn;
         }
-        case 3:
+        case kForceBoxStage:
             if (frame.drawForceBoxes) DrawForceBoxes();
             return 0;
         default: return 0;

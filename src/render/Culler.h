@@ -46,8 +46,15 @@ public:
     void Cull(int method, const CullView& view);
     // The transparent list and the effect list, farthest first; equal depths keep list order.
     void SortVisible();
-    // Stage 0 visible opaque, 1 visible transparent, 2 effect list, 3 force boxes; -1 all four
-    // in that order. Returns the number of object draws (force boxes are not counted).
+    // Stages of DrawLists, drawn in this order by kAllStages.
+    static constexpr int kVisibleOpaqueStage = 0;
+    static constexpr int kVisibleTransparentStage = 1;
+    static constexpr int kEffectListStage = 2;
+    static constexpr int kForceBoxStage = 3;
+    static constexpr int kAllStages = -1;
+
+    // Draws one stage, or all four. Returns the number of object draws (force boxes are not
+    // counted).
     // The model-view matrix the lists are drawn under is the caller's (mirrored or not).
     int DrawLists(int stage, const DrawFrame& frame);
 

@@ -15,7 +15,8 @@ void PlaceLights(Lights* lights) {
 
 // The blended stages of a scene, after its opaque objects (and the sky behind those).
 int DrawBlendedStages(Culler& culler, const DrawFrame& frame) {
-    return culler.DrawLists(1, frame) + culler.DrawLists(2, frame);
+    return culler.DrawLists(Culler::kVisibleTransparentStage, frame) +
+           culler.DrawLists(Culler::kEffectListStage, frame);
 }
 
 // Inside (stencil 1) or outside the current surface.
@@ -76,7 +77,7 @@ int ScreenEffects::ReflectionPasses(Culler& culler, const DrawFrame& frame, Ligh
         // Mirrored glass stays see-through: the transparency option switches the blending of
         // the unmirrored scene only.
         mirrored.transparency = true;
-        drawn += culler.DrawLists(0, mirrored);
+        drawn += culler.DrawLists(Culler::kVisibleOpaqueStage, mirrored);
         if (skyNow) {
             glPopMatrix();
             DrawSky(*skyEye, 0.0, true);
@@ -110,14 +111,14 @@ int ScreenEffects::ReflectionPasses(Culler& culler, const DrawFrame& frame, Ligh
 
         // Everything advanced in the first mirrored pass; here it is only drawn. The rest of
         // the sky goes behind the opaque objects outside the surface, and scrolls.
-        drawn += culler.DrawLists(0, still);
+        drawn += culler.DrawLists(Culler::kVisibleOpaqueStage, still);
         if (skyNow) {
             LimitToSurface(false);
             DrawSky(*skyEye, frame.worldSeconds, true);
             glDisable(GL_STENCIL_TEST);
         }
         drawn += DrawBlendedStages(culler, still);
-        culler.DrawLists(3, still);
+        culler.DrawLists(Culler::kForceBoxStage, still);
     }
     glPopAttrib();
     reflectiveObjects.clear();

@@ -201,9 +201,9 @@ int MissionLogic::Evaluate() {
     if (objectives.biteActive) CheckBites();
     if (objectives.bloodActive) CheckBlood();
     ApplyDamage();
-    if (objectives.failed) return 0;
+    if (objectives.failed) return kMissionFailed;
     const Objectives& o = objectives;
     const bool accomplished =
         o.reachDone && o.biteDone && o.findDone && o.bloodDone && o.hasObjectives;
-    return accomplished ? 1 : -1;
+    return accomplished ? kMissionAccomplished : kMissionRunning;
 }

@@ -23,6 +23,11 @@ class SoundEmitter;
 
 class MissionLogic {
 public:
+    // Verdicts of Evaluate.
+    static constexpr int kMissionRunning = -1;
+    static constexpr int kMissionFailed = 0;
+    static constexpr int kMissionAccomplished = 1;
+
     // Back to "no mission": no objective active, every done flag true, nothing failed; no
     // force box is being visited and no sick flash is asked for.
     void ResetObjectives();
@@ -59,7 +64,7 @@ public:
     // blood has failed.
     void ApplyDamage();
     // Runs the checks of the active objectives and the damage, then gives the verdict:
-    // -1 running, 0 lost, 1 accomplished (every objective done and at least one given).
+    // accomplished when every objective is done and at least one was given.
     int Evaluate();
 
     // Texts for the heads-up display, oldest first; the in-game frame takes them every frame.

@@ -111,7 +111,7 @@ TEST_F(CollisionLevel, AWalkingMosquitoSinksOntoTheFloorAndStaysAtItsRadius) {
     EXPECT_GE(Player().position.y, CollisionWorld::kPlayerRadius - 1e-5f);
     // Unloading clears the models and lets go of the level.
     testing::internal::CaptureStdout();
-    game.SetState(0);
+    game.SetState(GameMenu::kMainMenuState);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(game.Collision().StaticModelCount(), 0);
     EXPECT_EQ(game.Collision().Player(), nullptr);

@@ -142,7 +142,7 @@ TEST_F(Creatures, FlyingMosquitoIsNoticedFarAwayWalkingOneNotEvenCloseByAndTheHu
     EXPECT_FALSE(human.path.active);
     EXPECT_NEAR(human.position.x, target.x, 0.2f);
     EXPECT_NEAR(human.position.z, target.z, 0.2f);
-    EXPECT_EQ(game.MissionResult(), -1);
+    EXPECT_EQ(game.MissionResult(), MissionLogic::kMissionRunning);
 
     // Dropping into its reach there, the mosquito is swatted by the awake human.
     const Vector3 low(target.x, human.position.y + human.boxMax.y / 2, target.z);
@@ -150,7 +150,7 @@ TEST_F(Creatures, FlyingMosquitoIsNoticedFarAwayWalkingOneNotEvenCloseByAndTheHu
     PutMosquito(low);
     Step(kFrame);
     EXPECT_EQ(Player().blood, 0.0f);
-    EXPECT_EQ(game.MissionResult(), 0);
+    EXPECT_EQ(game.MissionResult(), MissionLogic::kMissionFailed);
 }
 
 TEST_F(Creatures, BirdFliesToTheMosquitosExactPositionHumanStaysAtItsHeight) {
@@ -248,14 +248,14 @@ TEST_F(Creatures, ZozudezeTimeInsideTheBiteZoneFreezesTheHumanAndLeavingItLetsIt
     EXPECT_FALSE(human.path.active);
     EXPECT_TRUE(human.bitten);
     EXPECT_FLOAT_EQ(Player().blood, blood + 0.04f);  // two blood a second
-    EXPECT_EQ(game.MissionResult(), -1);
+    EXPECT_EQ(game.MissionResult(), MissionLogic::kMissionRunning);
     for (int i = 0; i < 50; ++i) Step(kFrame);
     EXPECT_TRUE(Frozen(human));
     EXPECT_TRUE(human.animation.finished);  // at rest on one frame
     EXPECT_FALSE(human.animation.IsAnimating());
     EXPECT_DOUBLE_EQ(human.angles[1], 0.0);
     EXPECT_NEAR(Player().blood, blood + 51 * 0.04f, 0.001f);
-    EXPECT_EQ(game.MissionResult(), -1);
+    EXPECT_EQ(game.MissionResult(), MissionLogic::kMissionRunning);
 
     // Out of the bite zone the human stays frozen while ZozudezeTime lasts, and is not sucked.
     PutMosquito(outside);
@@ -273,14 +273,14 @@ TEST_F(Creatures, ZozudezeTimeInsideTheBiteZoneFreezesTheHumanAndLeavingItLetsIt
     EXPECT_TRUE(human.animation.IsAnimating());
     for (int i = 0; i < 10; ++i) Step(kFrame);
     EXPECT_NE(human.angles[1], 0.0);
-    EXPECT_EQ(game.MissionResult(), -1);
+    EXPECT_EQ(game.MissionResult(), MissionLogic::kMissionRunning);
 
     // Outside ZozudezeTime the bite zone does not freeze it: the awake human swats.
     PutMosquito(behind);
     Step(kFrame);
     EXPECT_FALSE(Frozen(human));
     EXPECT_EQ(Player().blood, 0.0f);
-    EXPECT_EQ(game.MissionResult(), 0);
+    EXPECT_EQ(game.MissionResult(), MissionLogic::kMissionFailed);
 }
 
 TEST_F(Creatures, InZozudezeTimeAHumanThatFacesTheMosquitoIsNotFrozen) {
@@ -319,7 +319,7 @@ TEST_F(Creatures, InFreeAndEditorModeNothingTurnsOrChases) {
         }
         EXPECT_EQ(human.position.z, 0.0f) << mode;
         EXPECT_EQ(bird.position.x, 3.0f) << mode;
-        game.SetState(0);
+        game.SetState(GameMenu::kMainMenuState);
     }
 }
 
@@ -330,7 +330,7 @@ TEST_F(Creatures, LevelStartHandsOverTheCreaturesAndUnloadTakesThemBack) {
     ASSERT_EQ(handed.size(), 2u);  // the plug is world geometry, not a creature
     EXPECT_EQ(handed[0]->creatureKind, Human);
     EXPECT_EQ(handed[1]->creatureKind, Bird);
-    game.SetState(0);
+    game.SetState(GameMenu::kMainMenuState);
     EXPECT_TRUE(game.Behaviour().Creatures().empty());
 }
 
@@ -366,7 +366,7 @@ TEST_F(Creatures, TwoRunsPlayTheSameCreatureSounds) {
     auto run = [&](GameMenu& menu) {
         controls.SetGameMenu(&menu);
         menu.SetCullingMethod(-1);
-        menu.SetState(1);
+        menu.SetState(GameMenu::kCampaignListState);
         Frame(menu);
         menu.Select();
         Frame(menu);
@@ -397,7 +397,7 @@ TEST_F(Creatures, TwoRunsPlayTheSameCreatureSounds) {
             camera.SetPosition(spots[spot % 4]);
             player.position = spots[spot % 4];
         }
-        menu.SetState(0);
+        menu.SetState(GameMenu::kMainMenuState);
         return sounds;
     };
     const std::vector<int> first = run(game);

@@ -164,26 +164,27 @@ TEST_F(CullerGl, StagesDrawEachListOnceAndViewBlockersOnlySeeThrough) {
     SceneObject& window = Object(7);
     window.viewBlocking = true;
     level.effectList.push_back(&window);
-    EXPECT_EQ(culler.DrawLists(0, frame), 0);
-    EXPECT_EQ(culler.DrawLists(1, frame), 0);
+    EXPECT_EQ(culler.DrawLists(Culler::kVisibleOpaqueStage, frame), 0);
+    EXPECT_EQ(culler.DrawLists(Culler::kVisibleTransparentStage, frame), 0);
     EXPECT_EQ(LitPixelsInTheMiddle(), 0);
-    EXPECT_EQ(culler.DrawLists(2, frame), 1);
+    EXPECT_EQ(culler.DrawLists(Culler::kEffectListStage, frame), 1);
     EXPECT_GT(LitPixelsInTheMiddle(), 0);
 
     // Not blocking the view, it is drawn with the transparent list instead.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     window.viewBlocking = false;
     level.effectList.clear();
-    EXPECT_EQ(culler.DrawLists(2, frame), 0);
+    EXPECT_EQ(culler.DrawLists(Culler::kEffectListStage, frame), 0);
     EXPECT_EQ(LitPixelsInTheMiddle(), 0);
-    EXPECT_EQ(culler.DrawLists(1, frame), 1);
+    EXPECT_EQ(culler.DrawLists(Culler::kVisibleTransparentStage, frame), 1);
     EXPECT_GT(LitPixelsInTheMiddle(), 0);
 
     // Without culling every object is drawn once, the blocker in stage 2 only.
     Cull(-1);
     Object(5).viewBlocking = true;
     level.effectList.push_back(&Object(5));
-    EXPECT_EQ(culler.DrawLists(-1, frame), static_cast<int>(level.allObjects.size()));
+    EXPECT_EQ(culler.DrawLists(Culler::kAllStages, frame),
+              static_cast<int>(level.allObjects.size()));
     Object(5).viewBlocking = false;
 
     testing::internal::CaptureStdout();
@@ -194,10 +195,10 @@ TEST_F(CullerGl, StagesDrawEachListOnceAndViewBlockersOnlySeeThrough) {
 TEST_F(CullerGl, ForceBoxesOnlyWhenAsked) {
     Object(8).position = Vector3(0, 1, -3);  // the bird's box in front of the camera
     DrawFrame frame;
-    EXPECT_EQ(culler.DrawLists(3, frame), 0);
+    EXPECT_EQ(culler.DrawLists(Culler::kForceBoxStage, frame), 0);
     EXPECT_EQ(LitPixelsInTheMiddle(), 0);
     frame.drawForceBoxes = true;
-    EXPECT_EQ(culler.DrawLists(3, frame), 0);  // boxes are not object draws
+    EXPECT_EQ(culler.DrawLists(Culler::kForceBoxStage, frame), 0);  // boxes are not object draws
     // (0, 0.5, 0.5) at alpha 0.3 over black, once for the near and once for the far face.
     const FrameCapture shot;
     EXPECT_EQ(shot.At(320, 240), (Rgb{0, 65, 65}));
@@ -209,15 +210,15 @@ TEST_F(CullerGl, SeeThroughFadeFallsToItsLimitAndStartsOverWhenNobodyBlocks) {
     level.effectList.push_back(&Object(5));
     const float expected[] = {0.7f, 0.4f, 0.4f};
     for (float alpha : expected) {
-        culler.DrawLists(2, frame);
+        culler.DrawLists(Culler::kEffectListStage, frame);
         EXPECT_NEAR(culler.FadeAlpha(), alpha, 1e-6);
     }
     level.effectList.clear();
-    culler.DrawLists(2, frame);
+    culler.DrawLists(Culler::kEffectListStage, frame);
     EXPECT_FLOAT_EQ(culler.FadeAlpha(), 1.0f);
     // With the switch off the effect list is drawn plainly and the fade stands still.
     frame.seeThrough = false;
     level.effectList.push_back(&Object(5));
-    EXPECT_EQ(culler.DrawLists(2, frame), 1);
+    EXPECT_EQ(culler.DrawLists(Culler::kEffectListStage, frame), 1);
     EXPECT_FLOAT_EQ(culler.FadeAlpha(), 1.0f);
 }

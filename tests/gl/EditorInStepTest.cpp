@@ -53,7 +53,7 @@ protected:
                        {"c.txt", MissionText("GAMMA", "Data/Level/other.txt", "OBJ=REACHLOCATION,99\n")}});
         Start();
         controls.SetGameMenu(&game);
-        game.SetState(3);
+        game.SetState(GameMenu::kEditorListState);
         Frame();
         game.Select();
         Frame();

@@ -66,11 +66,11 @@ protected:
         Reopen();
     }
     void Reopen() {
-        game.SetState(3);
+        game.SetState(GameMenu::kEditorListState);
         Frame();
         game.Select();
         Frame();
-        ASSERT_EQ(game.State(), 6);
+        ASSERT_EQ(game.State(), GameMenu::kRunningLevelState);
         ASSERT_TRUE(game.EditorMode());
         testing::internal::CaptureStdout();
         const bool loaded = RunUntilLoaded();
@@ -80,7 +80,7 @@ protected:
     }
     void Leave() {
         testing::internal::CaptureStdout();
-        game.SetState(0);
+        game.SetState(GameMenu::kMainMenuState);
         testing::internal::GetCapturedStdout();
     }
 
@@ -291,7 +291,7 @@ TEST_F(Editor, MenusChangeOnlyOnceNoMenuIsOpenAndTheKeysStillAct) {
     testing::internal::CaptureStdout();
     Key(kDelete);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(game.State(), 0);
+    EXPECT_EQ(game.State(), GameMenu::kMainMenuState);
     Frame();
     EXPECT_TRUE(text.EditorMenusBuilt());
     const std::string saved = scratch.ReadFile("Data/Level/edit.txt");
@@ -429,17 +429,17 @@ TEST_F(Editor, UnsavedChangesNeedASecondDeleteToLeave) {
 
     Key(kDelete);
     Step();
-    EXPECT_EQ(game.State(), 6) << "the first Delete only warns";
+    EXPECT_EQ(game.State(), GameMenu::kRunningLevelState) << "the first Delete only warns";
     EXPECT_EQ(game.Messages().MessageTexts().back(),
               "Unsaved changes! Press Delete again to leave without saving");
     Step(4.0);  // too late for the second press
     Key(kDelete);
-    EXPECT_EQ(game.State(), 6);
+    EXPECT_EQ(game.State(), GameMenu::kRunningLevelState);
     Step(2.5);
     testing::internal::CaptureStdout();
     Key(kDelete);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(game.State(), 0);
+    EXPECT_EQ(game.State(), GameMenu::kMainMenuState);
     EXPECT_FALSE(text.EditorMenusBuilt());
 
     // The pause overlay's MAIN MENU follows the same rule; a Delete warning does not count
@@ -453,7 +453,7 @@ TEST_F(Editor, UnsavedChangesNeedASecondDeleteToLeave) {
     game.SelectPrevious();  // MAIN MENU
     game.Select();
     Step();
-    EXPECT_EQ(game.State(), 6) << "the first MAIN MENU only warns";
+    EXPECT_EQ(game.State(), GameMenu::kRunningLevelState) << "the first MAIN MENU only warns";
     EXPECT_EQ(game.Messages().MessageTexts().back(),
               "Unsaved changes! Choose MAIN MENU again to leave without saving");
     EXPECT_EQ(game.SelectedItem(), 0) << "the cursor stays on MAIN MENU";
@@ -461,7 +461,7 @@ TEST_F(Editor, UnsavedChangesNeedASecondDeleteToLeave) {
     testing::internal::CaptureStdout();
     Step();
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(game.State(), 0);
+    EXPECT_EQ(game.State(), GameMenu::kMainMenuState);
 
     // Saved, or undone back to the file: one Delete leaves.
     Reopen();
@@ -471,7 +471,7 @@ TEST_F(Editor, UnsavedChangesNeedASecondDeleteToLeave) {
     testing::internal::CaptureStdout();
     Key(kDelete);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(game.State(), 0);
+    EXPECT_EQ(game.State(), GameMenu::kMainMenuState);
     Reopen();
     Hold('s');
     Key(kCtrlZ);
@@ -479,7 +479,7 @@ TEST_F(Editor, UnsavedChangesNeedASecondDeleteToLeave) {
     testing::internal::CaptureStdout();
     Key(kDelete);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(game.State(), 0);
+    EXPECT_EQ(game.State(), GameMenu::kMainMenuState);
 }
 
 TEST_F(Editor, SavedLevelRoundTripsByteForByte) {

@@ -35,15 +35,22 @@ TEST_F(GameMenuTest, MainMenuCursorWrapsThroughItemZero) {
 }
 
 TEST_F(GameMenuTest, SelectingMainMenuItemsEntersTheirStates) {
-    for (int item = 1; item <= 4; ++item) {
+    const struct {
+        int item;
+        int state;
+    } cases[] = {{1, GameMenu::kCampaignListState},
+                 {2, GameMenu::kLoadListState},
+                 {3, GameMenu::kEditorListState},
+                 {4, GameMenu::kCreditsState}};
+    for (const auto& c : cases) {
         GameMenu menu;
         menu.Init(&camera, &controls, &text);
         menu.RunFrame();
-        for (int i = 1; i < item; ++i) menu.SelectNext();
+        for (int i = 1; i < c.item; ++i) menu.SelectNext();
         menu.Select();
         menu.RunFrame();
-        EXPECT_EQ(menu.State(), item);
-        EXPECT_EQ(menu.PreviousState(), 0);
+        EXPECT_EQ(menu.State(), c.state) << c.item;
+        EXPECT_EQ(menu.PreviousState(), GameMenu::kMainMenuState);
     }
 }
 
@@ -53,7 +60,7 @@ TEST_F(GameMenuTest, SelectingItemZeroKeepsTheMainMenu) {
     menu.SelectPrevious();
     menu.Select();
     menu.RunFrame();
-    EXPECT_EQ(menu.State(), 0);
+    EXPECT_EQ(menu.State(), GameMenu::kMainMenuState);
     EXPECT_EQ(menu.SelectedItem(), 1);
 }
 
@@ -63,7 +70,7 @@ TEST_F(GameMenuTest, CreditsReturnWithoutUnloading) {
     for (int i = 0; i < 3; ++i) menu.SelectNext();
     menu.Select();
     menu.RunFrame();
-    ASSERT_EQ(menu.State(), 4);
+    ASSERT_EQ(menu.State(), GameMenu::kCreditsState);
     EXPECT_EQ(menu.SelectedItem(), 0);
     EXPECT_EQ(menu.ItemCount(), 0);
     menu.SelectNext();
@@ -73,35 +80,36 @@ TEST_F(GameMenuTest, CreditsReturnWithoutUnloading) {
     menu.Select();
     menu.RunFrame();
     EXPECT_EQ(UnloadOutput(), "");
-    EXPECT_EQ(menu.State(), 0);
+    EXPECT_EQ(menu.State(), GameMenu::kMainMenuState);
 }
 
 TEST_F(GameMenuTest, ReturningFromLevelStatesUnloads) {
-    for (int from : {1, 2, 3, 6}) {
+    for (int from : {GameMenu::kCampaignListState, GameMenu::kLoadListState,
+                     GameMenu::kEditorListState, GameMenu::kRunningLevelState}) {
         GameMenu menu;
         menu.Init(&camera, &controls, &text);
         menu.SetState(from);
         menu.SetEditorMode(true);
         CaptureUnload();
-        menu.SetState(0);
+        menu.SetState(GameMenu::kMainMenuState);
         EXPECT_EQ(UnloadOutput().rfind("Garbage Collector at work ;-)\n", 0), 0u) << from;
         EXPECT_EQ(menu.LevelFile(), GameMenu::kDefaultLevelFile);
         EXPECT_FALSE(menu.EditorMode());
         EXPECT_EQ(menu.SelectedItem(), 1);
     }
-    for (int from : {0, 4, 5}) {
+    for (int from : {GameMenu::kMainMenuState, GameMenu::kCreditsState, GameMenu::kQuitState}) {
         GameMenu menu;
         menu.Init(&camera, &controls, &text);
         menu.SetState(from);
         CaptureUnload();
-        menu.SetState(0);
+        menu.SetState(GameMenu::kMainMenuState);
         EXPECT_EQ(UnloadOutput(), "") << from;
     }
 }
 
 TEST_F(GameMenuTest, ListScreenHandlesItsOwnSelection) {
     GameMenu& menu = game;
-    menu.SetState(1);
+    menu.SetState(GameMenu::kCampaignListState);
     menu.RunFrame();
     EXPECT_TRUE(menu.InSubMenu());
     menu.SelectPrevious();  // onto "MAIN MENU"
@@ -110,7 +118,7 @@ TEST_F(GameMenuTest, ListScreenHandlesItsOwnSelection) {
     menu.RunFrame();
     EXPECT_EQ(UnloadOutput().rfind("Garbage Collector at work ;-)\n", 0), 0u);
     EXPECT_EQ(menu.SubMenuChoice(), 0);
-    EXPECT_EQ(menu.State(), 0);
+    EXPECT_EQ(menu.State(), GameMenu::kMainMenuState);
     EXPECT_FALSE(menu.InSubMenu());
 }
 

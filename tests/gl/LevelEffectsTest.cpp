@@ -58,7 +58,7 @@ TEST_F(LevelEffects, LiveFromLevelStartToUnloadAndAnswerKeySeven) {
     ASSERT_TRUE(glIsTexture(screenTexture));
 
     testing::internal::CaptureStdout();
-    game.SetState(0);
+    game.SetState(GameMenu::kMainMenuState);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(game.LevelEffects(), nullptr);
     EXPECT_FALSE(glIsTexture(screenTexture));

@@ -122,7 +122,7 @@ TEST_F(LevelFrame, LoadingScreenAloneThenOneObjectPerFrameThenTheLevelStarts) {
         GLfloat clear[4];
         glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
         EXPECT_EQ(std::vector<float>(clear, clear + 4), (std::vector<float>{0, 0, 0, 1}));
-        EXPECT_EQ(game.MissionResult(), -1) << c.what;
+        EXPECT_EQ(game.MissionResult(), MissionLogic::kMissionRunning) << c.what;
         EXPECT_TRUE(game.Missions().Logic().GetObjectives().bloodActive) << c.what;
         EXPECT_EQ(game.Missions().Logic().GetObjectives().bloodAmount, 40) << c.what;
         EXPECT_DOUBLE_EQ(game.ZozudezeTimeLimit(), 8.0) << c.what;
@@ -148,7 +148,7 @@ TEST_F(LevelFrame, LoadingScreenAloneThenOneObjectPerFrameThenTheLevelStarts) {
         EXPECT_EQ(game.RenderedObjects(), c.objects) << c.what;
         Key(kDeleteKey);
         Frame();
-        EXPECT_EQ(game.State(), 0) << c.what;
+        EXPECT_EQ(game.State(), GameMenu::kMainMenuState) << c.what;
         game.SetCullingMethod(0);
     }
 }
@@ -185,7 +185,7 @@ TEST_F(LevelFrame, LoadingFramesAreShownAtMostSixtyTimesASecondAndEachLoadsAnObj
     for (int k = 0; k < 3; ++k) EXPECT_TRUE(frame()) << "running level, frame " << k + 1;
 
     // Loading again after a restart: its first frame is shown however soon it comes.
-    game.SetState(0);
+    game.SetState(GameMenu::kMainMenuState);
     ChooseMission();
     EXPECT_TRUE(frame());
     EXPECT_FALSE(frame());
@@ -295,7 +295,7 @@ TEST_F(LevelFrame, InputOnTheLoadingScreenIsIgnored) {
         controls.MouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 320, 240);
         controls.MouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 320, 240);
         Step();
-        ASSERT_EQ(game.State(), 6) << "frame " << frame;
+        ASSERT_EQ(game.State(), GameMenu::kRunningLevelState) << "frame " << frame;
         ASSERT_FALSE(game.LevelLoaded());
     }
     Key(kEnterKey);
@@ -397,12 +397,12 @@ TEST_F(LevelFrame, UnloadOnEveryWayOutLeavesNothingBehind) {
         ExpectNothingLeft(names, way.what);
         if (way.backToMenu) {
             Step();
-            EXPECT_EQ(game.State(), 0) << way.what;
+            EXPECT_EQ(game.State(), GameMenu::kMainMenuState) << way.what;
             EXPECT_FALSE(camera.IsFollowing()) << way.what;
             continue;
         }
         // Restart and next level load the level again, loading screen alone first.
-        EXPECT_EQ(game.State(), 6) << way.what;
+        EXPECT_EQ(game.State(), GameMenu::kRunningLevelState) << way.what;
         Step();
         EXPECT_TRUE(game.Level().levelRecords.empty()) << way.what;
         EXPECT_FALSE(game.LevelLoaded()) << way.what;
@@ -434,10 +434,10 @@ TEST_F(LevelFrame, LevelWithoutPlayerTakesEveryKey) {
             game.SetCullingMethod(method);
             Step();
         }
-        EXPECT_EQ(game.State(), 6);
+        EXPECT_EQ(game.State(), GameMenu::kRunningLevelState);
         Key(kDeleteKey);
         Step();
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(game.State(), 0);
+        EXPECT_EQ(game.State(), GameMenu::kMainMenuState);
     }
 }

@@ -315,8 +315,8 @@ TEST_F(LevelObjects, UnloadingFreesTheLevelAndStartsAFreshOne) {
     testing::internal::CaptureStdout();
     ASSERT_TRUE(game.Level().LoadFile("Data/Level/level.txt", ListKind::Level));
     for (ModelInfo& record : game.Level().levelRecords) game.Level().CreateObject(record);
-    game.SetState(6);
-    game.SetState(0);
+    game.SetState(GameMenu::kRunningLevelState);
+    game.SetState(GameMenu::kMainMenuState);
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_THAT(output, HasSubstr("Garbage Collector at work ;-)\n"));
     EXPECT_THAT(output, HasSubstr("tex deleted\n"));

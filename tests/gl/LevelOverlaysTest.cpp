@@ -43,7 +43,7 @@ protected:
         for (int i = 1; i < entry; ++i) game.SelectNext();
         game.Select();
         Frame();
-        ASSERT_EQ(game.State(), 6);
+        ASSERT_EQ(game.State(), GameMenu::kRunningLevelState);
     }
 
     // An overlay over a white stand-in for the level.
@@ -96,7 +96,7 @@ TEST_F(LevelOverlays, PauseDimsTheLevelAndContinues) {
     game.Select();
     Overlay([&] { game.DrawPauseOverlay(); });
     EXPECT_EQ(controls.WorldTimeFactor(), 1.0f);
-    EXPECT_EQ(game.State(), 6);
+    EXPECT_EQ(game.State(), GameMenu::kRunningLevelState);
     EXPECT_FALSE(game.InSubMenu());
 }
 
@@ -117,7 +117,7 @@ TEST_F(LevelOverlays, GameOverRestartsTheSameMission) {
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_EQ(console.rfind("restart\nGarbage Collector at work ;-)\n", 0), 0u) << console;
     EXPECT_EQ(console.substr(console.size() - 5), "here\n") << console;
-    EXPECT_EQ(game.State(), 6);
+    EXPECT_EQ(game.State(), GameMenu::kRunningLevelState);
     EXPECT_EQ(game.CurrentMission(), 0);
     EXPECT_FALSE(game.ScreenReady());
 }
@@ -146,7 +146,7 @@ TEST_F(LevelOverlays, LevelDoneUnlocksAndStartsTheNextMission) {
     Overlay([&] { game.DrawLevelDoneOverlay(); });
     EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("Garbage Collector at work ;-)\n", 0),
               0u);
-    EXPECT_EQ(game.State(), 6);
+    EXPECT_EQ(game.State(), GameMenu::kRunningLevelState);
     ASSERT_NE(game.CurrentMissionRecord(), nullptr);
     EXPECT_EQ(game.CurrentMissionRecord()->levelFile, "Data/Level/basement.txt");
 }
@@ -168,7 +168,7 @@ TEST_F(LevelOverlays, LastMissionCongratulatesWithOnlyTheWayBack) {
     testing::internal::CaptureStdout();
     Overlay([&] { game.DrawLevelDoneOverlay(); });
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(game.State(), 0);
+    EXPECT_EQ(game.State(), GameMenu::kMainMenuState);
     EXPECT_FALSE(game.EditorMode());
 }
 

@@ -100,7 +100,7 @@ TEST_F(LevelSound, UnloadLeavesNoSourceOrBufferAndTheNextLevelHasItsOwn) {
     EXPECT_EQ(SoundEmitter::CachedBufferCount(), 0);
     EXPECT_EQ(game.StatusSounds(), nullptr);
     Step();
-    ASSERT_EQ(game.State(), 0);
+    ASSERT_EQ(game.State(), GameMenu::kMainMenuState);
 
     // The same level again reads its sounds anew and plays them.
     testing::internal::CaptureStdout();

@@ -100,9 +100,9 @@ TEST_F(LoadUnloadCycles, NothingOutlivesItsLevelAndMemoryStaysFlat) {
                 EXPECT_GT(loaded.Gl(), atMenu.Gl()) << levels[entry - 1];
                 EXPECT_GT(loaded.alSources, atMenu.alSources) << levels[entry - 1];
             }
-            game.SetState(0);
+            game.SetState(GameMenu::kMainMenuState);
             Frame();
-            ASSERT_EQ(game.State(), 0);
+            ASSERT_EQ(game.State(), GameMenu::kMainMenuState);
         }
         const LiveNames now = LiveNames::Count();
         resident.push_back(ResidentBytes());

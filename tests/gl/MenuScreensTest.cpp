@@ -79,7 +79,7 @@ TEST_F(MenuScreens, CreditsCentreTheirLinesAndHighlightTheWayBack) {
     WriteMissions({});
     Start();
     ChooseMainMenuItem(4);
-    ASSERT_EQ(game.State(), 4);
+    ASSERT_EQ(game.State(), GameMenu::kCreditsState);
     const FrameCapture shot;
     for (int line = 0; line < 3; ++line) {
         const float y = kMiddle + 40.0f * static_cast<float>(line);
@@ -99,7 +99,7 @@ TEST_F(MenuScreens, LockedCampaignMissionsAreGreyAndOutOfReach) {
                    {"d.txt", Block("NAME=SIDE\nCAMPAIGN=OTHER\nUNLOCKED\n")}});
     Start();
     ChooseMainMenuItem(1);
-    ASSERT_EQ(game.State(), 1);
+    ASSERT_EQ(game.State(), GameMenu::kCampaignListState);
     EXPECT_EQ(game.ItemCount(), 1);
     const FrameCapture shot;
     const std::vector<Rgb> lineColours = {kHighlight, kGrey, kGrey, kBlack};
@@ -139,7 +139,7 @@ TEST_F(MenuScreens, CampaignCursorReachesExactlyTheUnlockedMissions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cursor);
         ChooseMainMenuItem(1);
-        ASSERT_EQ(game.State(), 1);
+        ASSERT_EQ(game.State(), GameMenu::kCampaignListState);
         ASSERT_EQ(game.ItemCount(), 2);
         while (game.SelectedItem() != c.cursor) game.SelectNext();
         Frame();
@@ -159,13 +159,13 @@ TEST_F(MenuScreens, CampaignCursorReachesExactlyTheUnlockedMissions) {
         game.Select();
         Frame();
         if (c.mission < 0) {
-            EXPECT_EQ(game.State(), 0);
+            EXPECT_EQ(game.State(), GameMenu::kMainMenuState);
             continue;
         }
-        EXPECT_EQ(game.State(), 6);
+        EXPECT_EQ(game.State(), GameMenu::kRunningLevelState);
         EXPECT_EQ(game.CurrentMission(), c.mission);
         testing::internal::CaptureStdout();
-        game.SetState(0);
+        game.SetState(GameMenu::kMainMenuState);
         testing::internal::GetCapturedStdout();
     }
 }
@@ -194,7 +194,7 @@ TEST_F(MenuScreens, ListWindowShowsAtMostFiveEntriesAroundTheCursor) {
         WriteMissions(files);
         GameMenu menu;
         menu.Init(&camera, &controls, &text);
-        menu.SetState(1);
+        menu.SetState(GameMenu::kCampaignListState);
         Frame(menu);
         if (c.cursor == 0) menu.SelectPrevious();
         for (int i = 1; i < c.cursor; ++i) menu.SelectNext();
@@ -235,27 +235,27 @@ TEST_F(MenuScreens, ListChoicesStartTheirMissions) {
     game.SelectNext();
     game.Select();
     Frame();
-    EXPECT_EQ(game.State(), 6);
+    EXPECT_EQ(game.State(), GameMenu::kRunningLevelState);
     EXPECT_EQ(game.CurrentMission(), 2);
     ASSERT_NE(game.CurrentMissionRecord(), nullptr);
     EXPECT_EQ(game.CurrentMissionRecord()->levelFile, "Data/Level/THREE.txt");
     EXPECT_FALSE(game.EditorMode());
 
     testing::internal::CaptureStdout();
-    game.SetState(0);  // the Delete key
+    game.SetState(GameMenu::kMainMenuState);  // the Delete key
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(game.Missions().CampaignList().empty());
 
     // Load list: last unlocked first, so entry 2 is the side mission.
     ChooseMainMenuItem(2);
-    ASSERT_EQ(game.State(), 2);
+    ASSERT_EQ(game.State(), GameMenu::kLoadListState);
     EXPECT_EQ(game.ItemCount(), 3);
     game.SelectNext();
     game.Select();
     Frame();
     EXPECT_EQ(game.CurrentMission(), 1);
     testing::internal::CaptureStdout();
-    game.SetState(0);
+    game.SetState(GameMenu::kMainMenuState);
     testing::internal::GetCapturedStdout();
 
     // Editor list: every mission, locked ones included; entry k is mission k - 1.
@@ -265,7 +265,7 @@ TEST_F(MenuScreens, ListChoicesStartTheirMissions) {
     game.SelectPrevious();
     game.Select();
     Frame();
-    EXPECT_EQ(game.State(), 6);
+    EXPECT_EQ(game.State(), GameMenu::kRunningLevelState);
     EXPECT_EQ(game.CurrentMission(), 3);
     EXPECT_TRUE(game.EditorMode());
     EXPECT_EQ(controls.GetMode(), EDITOR);
@@ -279,7 +279,7 @@ TEST_F(MenuScreens, AllLockedCampaignStartsNothing) {
     EXPECT_EQ(game.SelectedItem(), 1);  // on the locked mission, which it cannot reach
     game.Select();
     Frames();
-    EXPECT_EQ(game.State(), 1);
+    EXPECT_EQ(game.State(), GameMenu::kCampaignListState);
     EXPECT_EQ(game.CurrentMission(), -1);
 }
 

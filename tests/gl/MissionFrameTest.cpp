@@ -108,13 +108,13 @@ TEST_F(MissionFrame, EggFoundAfterTheBriefingFinishesTheMissionAndUnlocksTheNext
 
     game.Select();
     Step();  // the briefing closes after this frame's touches
-    EXPECT_EQ(game.MissionResult(), -1);
+    EXPECT_EQ(game.MissionResult(), MissionLogic::kMissionRunning);
     testing::internal::CaptureStdout();
     Step();
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_THAT(console, HasSubstr("1 - 1\n"));
     EXPECT_THAT(console, HasSubstr("unlocked map\n"));
-    EXPECT_EQ(game.MissionResult(), 1);
+    EXPECT_EQ(game.MissionResult(), MissionLogic::kMissionAccomplished);
     EXPECT_TRUE(game.LevelDoneShown());
     EXPECT_TRUE(game.HasNextLevel());
     EXPECT_EQ(game.CurrentMission(), 1);
@@ -127,13 +127,13 @@ TEST_F(MissionFrame, EggFoundAfterTheBriefingFinishesTheMissionAndUnlocksTheNext
 
     // The overlay stays up; START NEXT LEVEL loads the second mission.
     Step();
-    EXPECT_EQ(game.MissionResult(), 1);
+    EXPECT_EQ(game.MissionResult(), MissionLogic::kMissionAccomplished);
     game.Select();
     testing::internal::CaptureStdout();
     Step();
     ASSERT_TRUE(RunUntilLoaded());
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(game.MissionResult(), -1);
+    EXPECT_EQ(game.MissionResult(), MissionLogic::kMissionRunning);
     EXPECT_EQ(game.Missions().Logic().GetObjectives().bloodAmount, 40);
 }
 
@@ -145,7 +145,7 @@ TEST_F(MissionFrame, AwakeHumanEndsTheGameAndRestartBringsTheLevelBack) {
     EXPECT_FLOAT_EQ(Player().blood, 30.0f);
     Step();
     EXPECT_FLOAT_EQ(Player().blood, 0.0f);
-    EXPECT_EQ(game.MissionResult(), 0);
+    EXPECT_EQ(game.MissionResult(), MissionLogic::kMissionFailed);
     EXPECT_TRUE(game.GameOverShown());
     EXPECT_TRUE(controls.paused);
     EXPECT_EQ(controls.GetMode(), MENU);
@@ -163,9 +163,9 @@ TEST_F(MissionFrame, AwakeHumanEndsTheGameAndRestartBringsTheLevelBack) {
     ASSERT_TRUE(RunUntilLoaded());
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_THAT(console, HasSubstr("restart\n"));
-    EXPECT_EQ(game.State(), 6);
+    EXPECT_EQ(game.State(), GameMenu::kRunningLevelState);
     EXPECT_EQ(game.CurrentMission(), 0);
-    EXPECT_EQ(game.MissionResult(), -1);
+    EXPECT_EQ(game.MissionResult(), MissionLogic::kMissionRunning);
     EXPECT_FALSE(game.GameOverShown());
     EXPECT_FLOAT_EQ(Player().blood, 30.0f);
     EXPECT_EQ(game.Level().allObjects.size(), 2u);
@@ -179,7 +179,7 @@ TEST_F(MissionFrame, TheEditorRunsWithoutMissionLogic) {
     OpenInEditor();
     controls.forcesEnabled = true;  // even with forces on, no plug makes the editor sick
     for (int i = 0; i < 3; ++i) Step();
-    EXPECT_EQ(game.MissionResult(), -1);
+    EXPECT_EQ(game.MissionResult(), MissionLogic::kMissionRunning);
     EXPECT_THAT(Messages(), Not(Contains(MissionLogic::kPlugMessage)));
     EXPECT_FALSE(game.Missions().Logic().flashPending);
 }

@@ -116,7 +116,7 @@ TEST_F(MissionHud, HelpShowsNineteenLinesInPlayAndTwentyFourInTheEditor) {
     };
     for (const bool editor : {false, true}) {
         if (editor) {
-            game.SetState(3);
+            game.SetState(GameMenu::kEditorListState);
             Frames();
             game.Select();  // the only mission, in the editor
             Frame();
@@ -146,7 +146,7 @@ TEST_F(MissionHud, HelpShowsNineteenLinesInPlayAndTwentyFourInTheEditor) {
         Step(0.0);
         EXPECT_EQ(FrameCapture().Ink(plain, 0, 479).pixels, 0) << editor;
         testing::internal::CaptureStdout();
-        game.SetState(0);
+        game.SetState(GameMenu::kMainMenuState);
         Frame();
         testing::internal::GetCapturedStdout();
     }

@@ -79,7 +79,7 @@ TEST_F(NewMapSave, SavedCampaignLevelLeavesTheCampaign) {
                    {"b.txt", "START\nNAME=B\nMAP=Data/Level/b.txt\nCAMPAIGN=ZUMBREL\nEND\n"}});
     scratch.WriteFile("Data/Level/.keep", "");
     Start();
-    game.SetState(1);
+    game.SetState(GameMenu::kCampaignListState);
     Frame();
     game.Select();
     Frame();
@@ -101,6 +101,6 @@ TEST_F(NewMapSave, SavedCampaignLevelLeavesTheCampaign) {
     ASSERT_FALSE(missions.LoadList().empty());
     EXPECT_EQ(missions.LoadList().front().name, "NEW MAP 3");
     testing::internal::CaptureStdout();
-    game.SetState(0);
+    game.SetState(GameMenu::kMainMenuState);
     testing::internal::GetCapturedStdout();
 }

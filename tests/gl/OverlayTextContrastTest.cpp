@@ -173,7 +173,7 @@ TEST_F(OverlayTextOverALevel, EditorLinesHelpMessagesAndPauseReadOverTheSky) {
         };
     };
 
-    game.SetState(3);
+    game.SetState(GameMenu::kEditorListState);
     Frames();
     game.Select();
     Frame();
@@ -191,7 +191,7 @@ TEST_F(OverlayTextOverALevel, EditorLinesHelpMessagesAndPauseReadOverTheSky) {
     EXPECT_GE(editorContrast.lowest, kReadable) << editorContrast.where;
 
     testing::internal::CaptureStdout();
-    game.SetState(0);
+    game.SetState(GameMenu::kMainMenuState);
     testing::internal::GetCapturedStdout();
     game.SetHelpVisible(false);
     ChooseMission();

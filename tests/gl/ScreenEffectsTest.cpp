@@ -212,9 +212,10 @@ TEST_F(ScreenEffectsGl, SkyBehindTheOpaqueObjectsGivesThePictureOfTheSkyDrawnFir
     auto picture = [&](bool skyBehind) {
         FillWindow(0.0f, 0.0f, 0.0f);
         if (!skyBehind) effects->DrawSky(eye, 0.0);
-        culler.DrawLists(0, DrawFrame());
+        culler.DrawLists(Culler::kVisibleOpaqueStage, DrawFrame());
         if (skyBehind) effects->DrawSky(eye, 0.0, true);
-        for (int stage = 1; stage <= 3; ++stage) culler.DrawLists(stage, DrawFrame());
+        for (int stage = Culler::kVisibleTransparentStage; stage <= Culler::kForceBoxStage; ++stage)
+            culler.DrawLists(stage, DrawFrame());
         return FrameCapture();
     };
     const FrameCapture first = picture(false);

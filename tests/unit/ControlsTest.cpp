@@ -206,13 +206,13 @@ TEST_F(Controls_, ModeTransitions) {
 }
 
 TEST_F(Controls_, DeleteReturnsTheGameToTheMainMenu) {
-    game.SetState(6);
+    game.SetState(GameMenu::kRunningLevelState);
     controls.EnterMode(FLY);
     testing::internal::CaptureStdout();
     Key(127);
     EXPECT_THAT(testing::internal::GetCapturedStdout(),
                 testing::StartsWith("Garbage Collector at work ;-)\n"));
-    EXPECT_EQ(game.State(), 0);
+    EXPECT_EQ(game.State(), GameMenu::kMainMenuState);
     EXPECT_EQ(controls.GetMode(), MENU);
 }
 

@@ -107,9 +107,9 @@ TEST_F(MissionLogicTest, TwoEggsOfAFindObjectiveCountDownThenAccomplish) {
 
     testing::internal::CaptureStdout();
     logic.OnTouch(*first);
-    EXPECT_EQ(logic.Evaluate(), -1);
+    EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionRunning);
     logic.OnTouch(*second);
-    EXPECT_EQ(logic.Evaluate(), 1);
+    EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionAccomplished);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "2 - 1\n2 - 2\n");
     EXPECT_THAT(logic.Messages(), ElementsAre("1 objects missing", "You have found all objects"));
     EXPECT_FLOAT_EQ(first->position.y, -1000.0f);
@@ -124,15 +124,15 @@ TEST_F(MissionLogicTest, TwoEggsOfAFindObjectiveCountDownThenAccomplish) {
     EXPECT_EQ(player->eggsFound, 3);
     EXPECT_EQ(logic.TakeMessages().size(), 2u);
     EXPECT_TRUE(logic.Messages().empty());
-    EXPECT_EQ(logic.Evaluate(), 1);
+    EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionAccomplished);
 }
 
 TEST_F(MissionLogicTest, MissionWithoutObjectivesIsNeverWonAndLostWithoutBlood) {
     logic.SetObjectives(Objectives());
     player->blood = 500.0f;
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(logic.Evaluate(), -1);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionRunning);
     player->blood = 0.0f;
-    EXPECT_EQ(logic.Evaluate(), 0);
+    EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionFailed);
 }
 
 TEST_F(MissionLogicTest, KeyLocationsAreReachedOneByOneOncePerVisit) {
@@ -153,13 +153,13 @@ TEST_F(MissionLogicTest, KeyLocationsAreReachedOneByOneOncePerVisit) {
     EXPECT_THAT(logic.TakeMessages(), ElementsAre("You have reached a key location"));
     frame({});
     frame({a});  // back again: a new visit
-    EXPECT_EQ(logic.Evaluate(), -1);
+    EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionRunning);
     frame({a, b});
     EXPECT_THAT(logic.Messages(),
                 ElementsAre("You have reached a key location", "You have reached a key location",
                             "Yeah - all locations done!"));
     EXPECT_FALSE(logic.GetObjectives().reachActive);
-    EXPECT_EQ(logic.Evaluate(), 1);
+    EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionAccomplished);
     frame({});
     frame({a});  // the objective is over
     EXPECT_EQ(logic.Messages().size(), 3u);
@@ -174,7 +174,7 @@ TEST_F(MissionLogicTest, KeyLocationsAreReachedOneByOneOncePerVisit) {
     logic.SetObjectives(Reach({}));
     frame({a});
     EXPECT_FALSE(logic.GetObjectives().reachDone);
-    EXPECT_EQ(logic.Evaluate(), -1);
+    EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionRunning);
 }
 
 TEST_F(MissionLogicTest, FrozenHumanIsSuckedAndABiteObjectiveCompletes) {
@@ -187,7 +187,7 @@ TEST_F(MissionLogicTest, FrozenHumanIsSuckedAndABiteObjectiveCompletes) {
     EXPECT_NEAR(player->blood, 36.0f, 1e-3f);
     EXPECT_TRUE(human->bitten);
     EXPECT_FALSE(awake->bitten);
-    EXPECT_EQ(logic.Evaluate(), 1);
+    EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionAccomplished);
     EXPECT_THAT(logic.Messages(), ElementsAre("Good job - you have sucked them all!"));
 
     // A finished stop counts as frozen as well.
@@ -198,7 +198,7 @@ TEST_F(MissionLogicTest, FrozenHumanIsSuckedAndABiteObjectiveCompletes) {
 
     // A bite objective without ids never completes.
     logic.SetObjectives(Bite({}));
-    EXPECT_EQ(logic.Evaluate(), -1);
+    EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionRunning);
 }
 
 TEST_F(MissionLogicTest, BloodObjectiveAtExactlyItsAmountAlternates) {
@@ -214,8 +214,8 @@ TEST_F(MissionLogicTest, BloodObjectiveAtExactlyItsAmountAlternates) {
                 ElementsAre("Mhmmm tasty - enough blood sucked in!", "Gimme more blood!",
                             "Mhmmm tasty - enough blood sucked in!", "Gimme more blood!"));
     player->blood = 41.0f;
-    EXPECT_EQ(logic.Evaluate(), 1);
-    EXPECT_EQ(logic.Evaluate(), 1);
+    EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionAccomplished);
+    EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionAccomplished);
 }
 
 TEST_F(MissionLogicTest, PlugFiveUnitsAwayFlashesAtFifteenAndDrainsOneBloodPerSecond) {
@@ -262,7 +262,7 @@ TEST_F(MissionLogicTest, CollisionDamageByWorldObjectsAndTime) {
         for (int i = 0; i < 50; ++i) {
             player->collided = true;
             if (c.touched != nullptr) c.touched->collided = true;
-            EXPECT_EQ(logic.Evaluate(), -1) << c.what;
+            EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionRunning) << c.what;
             EXPECT_FALSE(player->collided) << c.what;
         }
         EXPECT_NEAR(player->blood, 30.0f - c.loss, 1e-3f) << c.what;
@@ -286,12 +286,12 @@ TEST_F(MissionLogicTest, NothingHappensWithoutALevelOrPlayer) {
     level.playerObjects.clear();
     logic.OnTouch(*egg);
     logic.OnTouch(*human);
-    EXPECT_EQ(logic.Evaluate(), -1);
+    EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionRunning);
     logic.SetLevel(nullptr);
     logic.SetCamera(nullptr);
     logic.OnTouch(*egg);
     logic.OnTouch(*human);
-    EXPECT_EQ(logic.Evaluate(), -1);
+    EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionRunning);
     EXPECT_TRUE(logic.Messages().empty());
     EXPECT_FLOAT_EQ(egg->position.y, 0.0f);
 }
@@ -326,7 +326,7 @@ TEST_F(MissionLogicTest, AwakeHumanSwatsTheMosquitoWithTheDyingJingle) {
     EXPECT_TRUE(status.IsPlaying());
     EXPECT_EQ(playingBuffer(), SoundEmitter::CachedBuffer(status.CacheIndex(1)));
     EXPECT_FALSE(player->sounds.IsLoopPlaying());
-    EXPECT_EQ(logic.Evaluate(), 0);
+    EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionFailed);
 
     logic.SetStatusSounds(nullptr);
     SoundEmitter::ReleaseAll();
