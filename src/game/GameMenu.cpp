@@ -73,6 +73,29 @@ void GameMenu::ResetLevelBookkeeping() {
     loadProgress = 0.0f;
     levelFile = kDefaultLevelFile;
     level->Reset(camera);
+    missionSeconds = 0.0;
+    newBestSeconds = -1.0;
+    ghostPath.Clear();
+}
+
+double GameMenu::BestTime(const std::string& missionFile) const {
+    const auto found = bestTimes.find(missionFile);
+    return found != bestTimes.end() ? found->second : -1.0;
+}
+
+void GameMenu::RequestWatch() {
+    if (state != 1 || !screenReady) return;
+    const int entry = missions.UnlockedCampaignEntry(selectedItem);
+    if (entry < 0) return;
+    const int index = missions.CampaignListIndices()[static_cast<std::size_t>(entry)];
+    if (BestTime(missions.Missions()[static_cast<std::size_t>(index)].missionFile) >= 0.0)
+        watchRequest = index;
+}
+
+int GameMenu::TakeWatchRequest() {
+    const int request = watchRequest;
+    watchRequest = -1;
+    return request;
 }
 
 void GameMenu::ApplySelection() {
@@ -96,6 +119,7 @@ void GameMenu::ApplySelection() {
 void GameMenu::SetState(int newState) {
     previousState = state;
     state = newState;
+    if (newState == 6 && !editorMode) ++runNumber;
     if (IsLevelState(previousState) && newState == 0) {
         std::cout << "Garbage Collector at work ;-)" << std::endl;
         UnloadLevel();

@@ -46,6 +46,7 @@ const char* const kPlayHelp[] = {
     "5: actioncam on(off",
     "6: dynamic cam on(off",
     "7: soft focus motionblur on(off",
+    "8: best run's ghost on(off",
     "FKEYS: graphic options",
     "P: pause game",
     "delete: return to main menu",

@@ -126,6 +126,12 @@ bool Controls::GlobalKeyPressed(unsigned char key) {
         case 'b':
             if (!paused && mode != WALK) timeScaled = !timeScaled;
             return true;
+        case '8':
+            if (gameMenu != nullptr) {
+                gameMenu->SetGhostShown(!gameMenu->GhostShown());
+                ShowMessage(gameMenu->GhostShown() ? "Ghost ON" : "Ghost OFF");
+            }
+            return true;
         case 'g': ResetPosition(); return true;
         case 'h': showForceBoxes = !showForceBoxes; return true;
         case 'p': TogglePause(); return true;
@@ -202,6 +208,7 @@ void Controls::MenuKeyPressed(unsigned char key) {
     if (key == kEnter) gameMenu->Select();
     else if (key == 's') gameMenu->SelectNext();
     else if (key == 'w') gameMenu->SelectPrevious();
+    else if (key == 'v') gameMenu->RequestWatch();
 }
 
 void Controls::EditorKeyPressed(unsigned char key) {

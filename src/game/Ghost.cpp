@@ -1,0 +1,29 @@
+// The ghost mosquito: the best run's mosquito drawn see-through where the run was at this
+// moment of the mission clock. It is only a picture: the player's own object lends its model
+// for the draw and is put back as it was, so nothing collides with the ghost or notices it.
+#include "game/GameMenu.h"
+
+#include "base/GL.h"
+#include "render/ModelDrawing.h"
+
+namespace {
+constexpr float kGhostAlpha = 0.4f;
+}  // namespace
+
+void GameMenu::DrawGhost() {
+    SceneObject* player = LevelPlayer();
+    if (player == nullptr) return;
+    const Vector3 own = player->position;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glEnable(GL_BLEND);
+    glBlendColor(1.0f, 1.0f, 1.0f, kGhostAlpha);
+    glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+    // Seen through, it must not hide what lies behind it from later draws.
+    glDepthMask(GL_FALSE);
+    player->position = GhostPosition();
+    // A time step of 0 draws the pose as it is, without animating or moving anything.
+    Draw(*player, 0.0);
+    player->position = own;
+    player->sounds.SetPosition(own);
+    glPopAttrib();
+}
