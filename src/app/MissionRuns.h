@@ -35,8 +35,10 @@ public:
 
     // Whether the run going into the --record file is being recorded.
     bool RecordingFile() const { return recordingFile; }
-    // Frames of that run, and whether it was begun at all.
-    std::uint64_t RecordedFrames() const { return recordedFrames; }
+    // Frames of that run (a frame that ended the program counts), and whether it was begun.
+    std::uint64_t RecordedFrames() const {
+        return recordingFile ? session.Run().frames.size() : recordedFrames;
+    }
     bool FileRunBegun() const { return fileRunBegun; }
 
 private:
