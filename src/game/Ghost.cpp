@@ -15,13 +15,18 @@ void GameMenu::DrawGhost() {
     if (player == nullptr) return;
     const Vector3 own = player->position;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
+    player->position = GhostPosition();
+    // First only the depth of its nearest surfaces, then their colour blended over the scene
+    // once: without the first pass, parts of the model behind other parts would add up.
+    // A time step of 0 draws the pose as it is, without animating or moving anything.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    Draw(*player, 0.0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendColor(1.0f, 1.0f, 1.0f, kGhostAlpha);
     glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
-    // Seen through, it must not hide what lies behind it from later draws.
-    glDepthMask(GL_FALSE);
-    player->position = GhostPosition();
-    // A time step of 0 draws the pose as it is, without animating or moving anything.
     Draw(*player, 0.0);
     player->position = own;
     player->sounds.SetPosition(own);
