@@ -17,6 +17,8 @@ constexpr float kLineSpacing = 40.0f;
 const Vector3 kLockedColour{0.4f, 0.4f, 0.4f};
 // The campaign list's key for watching a mission's best run (Controls::MenuKeyPressed).
 constexpr const char* kWatchHint = "V: WATCH BEST RUN";
+// Its baseline above the window's bottom edge.
+constexpr float kHintInset = 10.0f;
 
 const char* const kMainMenuItems[] = {"START GAME", "LOAD GAME", "EDITOR", "CREDITS", "QUIT"};
 // Measured to place the items, never drawn.
@@ -146,9 +148,8 @@ void GameMenu::DrawMissionList(const std::vector<MissionRecord>& entries,
     }
     DrawItem(x, top + kLineSpacing * static_cast<float>(window.count), "MAIN MENU",
              selectedItem == 0 ? highlightColour : itemColour);
-    if (withBestTimes)
-        DrawItem(x, top + kLineSpacing * static_cast<float>(window.count + 1), kWatchHint,
-                 kLockedColour);
+    // At the bottom edge, below the fullest list.
+    if (withBestTimes) DrawItem(x, WindowHeight() - kHintInset, kWatchHint, kLockedColour);
     EndFlatDrawing();
 }
 

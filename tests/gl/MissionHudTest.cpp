@@ -103,7 +103,7 @@ TEST_F(MissionHud, ZozudezeTimeBarShrinksGreyThenYellowThenGoes) {
     }
 }
 
-TEST_F(MissionHud, HelpShowsEighteenLinesInPlayAndTwentyFourInTheEditor) {
+TEST_F(MissionHud, HelpShowsNineteenLinesInPlayAndTwentyFourInTheEditor) {
     scratch.WriteFile("Data/Level/empty.txt", "no objects\n");
     StartWithLevels({"Data/Level/empty.txt"});
     game.SetShowStatusText(false);
@@ -130,7 +130,7 @@ TEST_F(MissionHud, HelpShowsEighteenLinesInPlayAndTwentyFourInTheEditor) {
         game.SetHelpVisible(true);
         Step(0.0);
         const FrameCapture shot;
-        const int lines = editor ? 24 : 18;
+        const int lines = editor ? 24 : 19;
         for (int i = 0; i < lines; ++i) {
             const InkExtent ink = lineInk(shot, plain, i);
             ASSERT_GT(ink.pixels, 0) << editor << " line " << i;
