@@ -155,7 +155,7 @@ void SessionFrame() {
 }
 
 void RestartGameClocks() {
-    perfCounter.Restart();
+    perfCounter.RestartAll();
     gameMenu.RestartClock();
 }
 
