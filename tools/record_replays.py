@@ -8,8 +8,8 @@ by flying into the awake human. Run it when content or movement changed on purpo
 
 MISSION is a mission file's name without .txt (livingroom, kitchen, ...); without names every
 playthrough is recorded. A recording is kept only if the player reached the wanted verdict and
-a replay of it in a fresh copy of the content ends on the same line; otherwise the old file
-stays and the script fails. The tests only ever read these files."""
+a replay of it in a fresh copy of the content (only the first mission unlocked, as shipped)
+ends on the same line; otherwise the old file stays and the script fails. The tests only ever read these files."""
 
 import os
 import shutil
@@ -43,7 +43,7 @@ def record(build_dir, number, mission_file, lose):
         recorded = closing(played.stdout, "record")
         if played.returncode != 0 or recorded is None or verdict not in recorded:
             raise SystemExit(f"{name}: the player did not get {verdict}: {recorded}\n{played.stderr}")
-        again = campaign.scratch_with_unlocked(build_dir, number)
+        again = campaign.scratch_with_unlocked(build_dir, 0)
         try:
             replayed = subprocess.run([os.path.join(build_dir, "zumbrel"), "--replay", recording],
                                       cwd=again, capture_output=True, text=True,

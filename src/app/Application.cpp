@@ -2,6 +2,7 @@
 #include "app/Application.h"
 
 #include "app/LoadingPresentation.h"
+#include "app/MissionRuns.h"
 #include "app/PlayOutcome.h"
 #include "assets/SoundEmitter.h"
 #include "base/GL.h"
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 // Definition order is construction order within this file; it is the order the managers
 // depend on one another.
@@ -155,15 +157,23 @@ namespace {
 InputSession* activeSession = nullptr;
 void (*replayEnded)() = nullptr;
 PlayOutcome sessionOutcome;
+// With a recording session only.
+std::unique_ptr<MissionRuns> missionRuns;
 
 void SessionFrame() {
     OnDisplay();
     OnIdle();
-    sessionOutcome.Observe(gameMenu);
+    if (missionRuns == nullptr) {
+        sessionOutcome.Observe(gameMenu);
+        return;
+    }
+    // The closing line of a recording tells of the run in its file.
+    if (missionRuns->RecordingFile()) sessionOutcome.Observe(gameMenu);
+    missionRuns->AfterFrame();
 }
 
 void RestartGameClocks() {
-    perfCounter.Restart();
+    perfCounter.RestartAll();
     gameMenu.RestartClock();
 }
 
@@ -208,6 +218,13 @@ void SessionMotion(int x, int y) { Capture(ReplayEventKind::Motion, x, y); }
 void SessionPassiveMotion(int x, int y) { Capture(ReplayEventKind::PassiveMotion, x, y); }
 
 void SessionIdle() {
+    if (activeSession->Watching()) {
+        if (!activeSession->Step() || activeSession->LeaveRequested()) {
+            missionRuns->StopWatching();
+            controls.EnterMode(MENU);
+        }
+        return;
+    }
     if (!activeSession->Step() && replayEnded != nullptr) replayEnded();
 }
 }  // namespace
@@ -228,9 +245,14 @@ GameHooks SessionHooks() {
     return hooks;
 }
 
-void RegisterSessionCallbacks(InputSession* session, void (*onReplayEnd)()) {
+void RegisterSessionCallbacks(InputSession* session, void (*onReplayEnd)(),
+                              const std::string& recordFile) {
     activeSession = session;
     replayEnded = onReplayEnd;
+    if (session->GetMode() == InputSession::Mode::Record) {
+        missionRuns = std::make_unique<MissionRuns>(*session, gameMenu, recordFile);
+        missionRuns->LoadBestTimes();
+    }
     glutDisplayFunc(SessionDisplay);
     glutReshapeFunc(SessionReshape);
     glutIgnoreKeyRepeat(1);
@@ -246,5 +268,8 @@ void RegisterSessionCallbacks(InputSession* session, void (*onReplayEnd)()) {
 }
 
 std::string SessionOutcomeLine(const std::string& prefix, const InputSession& session) {
-    return sessionOutcome.Line(prefix, session.Frames());
+    return sessionOutcome.Line(prefix, missionRuns != nullptr ? missionRuns->RecordedFrames()
+                                                              : session.Frames());
 }
+
+bool RecordedARun() { return missionRuns != nullptr && missionRuns->FileRunBegun(); }

@@ -49,9 +49,15 @@ void RegisterFocusCallbacks();
 GameHooks SessionHooks();
 // Registers GLUT callbacks that hand the inputs to `session` (a replay ignores them) and run
 // one frame of it per idle pass. `onReplayEnd` runs once a replay has played its last frame.
-void RegisterSessionCallbacks(InputSession* session, void (*onReplayEnd)());
-// Reports what the session's game has come to so far (see app/PlayOutcome.h).
+// A recording session keeps mission runs (app/MissionRuns.h), the first into `recordFile`
+// when one is named; call it once the window is open, since it reads the best runs.
+void RegisterSessionCallbacks(InputSession* session, void (*onReplayEnd)(),
+                              const std::string& recordFile = "");
+// Reports what the session's game has come to so far (see app/PlayOutcome.h): a replay
+// counts the frames it played, a recording those of the run in its file.
 std::string SessionOutcomeLine(const std::string& prefix, const InputSession& session);
+// Whether a recording session has begun writing a run into its file.
+bool RecordedARun();
 
 void OnDisplay();
 void OnReshape(int width, int height);

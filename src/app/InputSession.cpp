@@ -1,6 +1,8 @@
 // The frame loop of a recording or a replay.
 #include "app/InputSession.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 InputSession* InputSession::active = nullptr;
@@ -8,15 +10,55 @@ InputSession* InputSession::active = nullptr;
 InputSession::InputSession(Mode mode, const GameHooks& hooks, int windowWidth, int windowHeight)
     : mode(mode), hooks(hooks), windowWidth(windowWidth), windowHeight(windowHeight) {}
 
-std::unique_ptr<InputSession> InputSession::StartRecording(const std::string& path,
-                                                           const GameHooks& hooks,
-                                                           int windowWidth, int windowHeight,
-                                                           std::string& error) {
+std::unique_ptr<InputSession> InputSession::StartRecording(const GameHooks& hooks,
+                                                           int windowWidth, int windowHeight) {
     std::unique_ptr<InputSession> session(
         new InputSession(Mode::Record, hooks, windowWidth, windowHeight));
-    if (!session->writer.Open(path, platform::QueryFrequency(), error)) return nullptr;
     session->Install();
     return session;
+}
+
+bool InputSession::BeginRun(const std::string& missionFile, const std::string& missionDigest,
+                            const std::string& file, std::string& error) {
+    run = Replay();
+    run.ticksPerSecond = platform::QueryFrequency();
+    run.missionFile = missionFile;
+    run.missionDigest = missionDigest;
+    recordingRun = true;
+    // A replay starts in a window of the initial size: the run's first frame says which size
+    // it really had.
+    ReplayEvent size;
+    size.kind = ReplayEventKind::WindowSize;
+    size.a = windowWidth;
+    size.b = windowHeight;
+    pending.insert(pending.begin(), size);
+    if (file.empty()) return true;
+    return writer.Open(file, run.ticksPerSecond, missionFile, missionDigest, error);
+}
+
+bool InputSession::EndRun(std::string& error) {
+    recordingRun = false;
+    if (!writer.IsOpen()) return true;
+    return writer.Close(error);
+}
+
+void InputSession::StartWatching(Replay watched) {
+    replay = std::move(watched);
+    nextFrame = nextEvent = 0;
+    mode = Mode::Replay;
+    watching = true;
+    leaveRequested = false;
+    pending.clear();
+    frameStart = realClock();
+}
+
+void InputSession::StopWatching() {
+    mode = Mode::Record;
+    watching = false;
+    leaveRequested = false;
+    replay = Replay();
+    pending.clear();
+    frameStart = realClock();
 }
 
 std::unique_ptr<InputSession> InputSession::StartReplay(Replay replay, const GameHooks& hooks,
@@ -58,7 +100,16 @@ InputSession::~InputSession() {
 }
 
 void InputSession::Capture(const ReplayEvent& event) {
-    if (mode == Mode::Record) pending.push_back(event);
+    if (mode == Mode::Record) {
+        pending.push_back(event);
+        return;
+    }
+    if (!watching || event.kind != ReplayEventKind::KeyDown) return;
+    constexpr int kEscape = 27;
+    constexpr int kDelete = 127;
+    if (event.a == kDelete) leaveRequested = true;
+    // Esc quits the game wherever it is.
+    if (event.a == kEscape) hooks.keyDown(static_cast<unsigned char>(event.a), event.b, event.c);
 }
 
 bool InputSession::Step() {
@@ -66,14 +117,26 @@ bool InputSession::Step() {
         const std::int64_t now = realClock();
         const std::int64_t ticks = now > frameStart ? now - frameStart : 0;
         frameStart = now;
-        // Written before it is played: a frame whose input ends the program is in the file.
-        writer.WriteFrame(ticks, pending);
+        // Kept before it is played: a frame whose input ends the program is in the run.
+        if (recordingRun) {
+            run.frames.push_back({ticks, static_cast<std::uint32_t>(pending.size())});
+            run.events.insert(run.events.end(), pending.begin(), pending.end());
+            writer.WriteFrame(ticks, pending);
+        }
         std::vector<ReplayEvent> events;
         events.swap(pending);
         Play(ticks, events.data(), events.size());
         return true;
     }
     if (Finished()) return false;
+    if (watching) {
+        const std::int64_t now = realClock();
+        if (now - frameStart < replay.frames[nextFrame].ticks) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return true;
+        }
+        frameStart = now;
+    }
     const ReplayFrame& frame = replay.frames[nextFrame++];
     const ReplayEvent* events = replay.events.data() + nextEvent;
     nextEvent += frame.eventCount;
@@ -111,8 +174,8 @@ void InputSession::Deliver(const ReplayEvent& event) {
 }
 
 bool InputSession::Finish(std::string& error) {
-    if (mode != Mode::Record || !writer.IsOpen()) return true;
-    return writer.Close(error);
+    if (mode != Mode::Record && !watching) return true;
+    return EndRun(error);
 }
 
 int InputSession::QueryWidth() { return active->windowWidth; }

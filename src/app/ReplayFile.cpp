@@ -1,6 +1,7 @@
 // Reading, checking and writing replay files.
 #include "app/ReplayFile.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,10 +22,39 @@ void PutU64(std::vector<std::uint8_t>& out, std::uint64_t value) {
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-std::vector<std::uint8_t> HeaderBytes(std::int64_t ticksPerSecond) {
+void PutF32(std::vector<std::uint8_t>& out, float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    PutU32(out, bits);
+}
+
+void PutF64(std::vector<std::uint8_t>& out, double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    PutU64(out, bits);
+}
+
+std::vector<std::uint8_t> HeaderBytes(std::int64_t ticksPerSecond, const std::string& missionFile,
+                                      const std::string& missionDigest) {
     std::vector<std::uint8_t> out(std::begin(kMagic), std::end(kMagic));
     PutU32(out, kVersion);
     PutU64(out, static_cast<std::uint64_t>(ticksPerSecond));
+    const auto length = static_cast<std::uint16_t>(missionFile.size());
+    out.push_back(static_cast<std::uint8_t>(length));
+    out.push_back(static_cast<std::uint8_t>(length >> 8));
+    out.insert(out.end(), missionFile.begin(), missionFile.end());
+    out.insert(out.end(), missionDigest.begin(), missionDigest.end());
+    return out;
+}
+
+std::vector<std::uint8_t> PathBytes(const BestRunPath& path) {
+    std::vector<std::uint8_t> out;
+    out.reserve(1 + 8 + 4 + path.points.size() * kPointBytes);
+    PutU8(out, kPathTag);
+    PutF64(out, path.seconds);
+    PutU32(out, static_cast<std::uint32_t>(path.points.size()));
+    for (const PathPoint& point : path.points)
+        for (float value : {point.seconds, point.x, point.y, point.z}) PutF32(out, value);
     return out;
 }
 
@@ -77,6 +107,18 @@ public:
     }
     void Skip(std::size_t count) { offset += count; }
     std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
+    float F32() {
+        const std::uint32_t bits = U32();
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    double F64() {
+        const std::uint64_t bits = U64();
+        double value = 0.0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
     std::int64_t I64() { return static_cast<std::int64_t>(U64()); }
 
 private:
@@ -124,7 +166,53 @@ std::string Where(std::size_t frame, std::size_t offset) {
     return " (frame " + std::to_string(frame + 1) + ", byte " + std::to_string(offset) + ")";
 }
 
+bool IsLowerHex(const std::string& text) {
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+// The best run's path: a winning time within a week and points that never go back in time.
+std::string ReadPath(Cursor& in, BestRunPath& path) {
+    if (!in.Has(8 + 4)) return "truncated: the best run's path ends early";
+    path.seconds = in.F64();
+    if (!std::isfinite(path.seconds) || path.seconds < 0.0 ||
+        path.seconds > static_cast<double>(kLongestRecordingSeconds))
+        return "damaged: the best run's time is out of range";
+    const std::uint32_t count = in.U32();
+    if (in.Left() / kPointBytes < count)
+        return "truncated: the best run's path announces " + std::to_string(count) +
+               " points that are not all there";
+    path.points.reserve(count);
+    float last = 0.0f;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        PathPoint point;
+        point.seconds = in.F32();
+        point.x = in.F32();
+        point.y = in.F32();
+        point.z = in.F32();
+        if (!std::isfinite(point.seconds) || !std::isfinite(point.x) || !std::isfinite(point.y) ||
+            !std::isfinite(point.z))
+            return "damaged: point " + std::to_string(i + 1) + " of the best run's path is not a number";
+        if (point.seconds < last)
+            return "damaged: the best run's path goes back in time at point " + std::to_string(i + 1);
+        last = point.seconds;
+        path.points.push_back(point);
+    }
+    return "";
+}
+
 }  // namespace
+
+std::string CheckReplayMission(const std::string& missionFile, const std::string& digest) {
+    if (missionFile.empty() || missionFile.size() > kLongestMissionName)
+        return "a mission name of " + std::to_string(missionFile.size()) + " bytes";
+    for (char c : missionFile)
+        if (c < 0x20 || c > 0x7e) return "a mission name with a byte that is not printable";
+    if (digest.size() != kDigestChars || !IsLowerHex(digest))
+        return "a mission checksum that is not 64 hex digits";
+    return "";
+}
 
 std::string CheckReplayEvent(const ReplayEvent& event) {
     if (event.modifiers & ~kModifierBits) return "unknown modifier bits";
@@ -164,6 +252,11 @@ ReplayReadResult ParseReplay(const std::uint8_t* bytes, std::size_t size) {
     for (std::size_t i = 0; i < sizeof kMagic; ++i) in.U8();
     if (!in.Has(4)) return Refuse("truncated: the header ends early");
     const std::uint32_t version = in.U32();
+    // Older files start at the main menu, so what they play depends on the player's progress.
+    if (version < kVersion)
+        return Refuse("format version " + std::to_string(version) +
+                      " is older than this build reads (version " + std::to_string(kVersion) +
+                      "): it does not say which mission it plays; record it again");
     if (version != kVersion)
         return Refuse("format version " + std::to_string(version) +
                       " is unknown to this build, which reads version " +
@@ -176,6 +269,15 @@ ReplayReadResult ParseReplay(const std::uint8_t* bytes, std::size_t size) {
     if (replay.ticksPerSecond <= 0)
         return Refuse("damaged: the clock rate " + std::to_string(replay.ticksPerSecond) +
                       " is not positive");
+    if (!in.Has(2)) return Refuse("truncated: the header ends early");
+    const std::size_t nameLength = in.U8() | (std::size_t{in.U8()} << 8);
+    if (!in.Has(nameLength + kDigestChars)) return Refuse("truncated: the header ends early");
+    replay.missionFile.assign(reinterpret_cast<const char*>(bytes + in.Offset()), nameLength);
+    for (std::size_t i = 0; i < nameLength; ++i) in.U8();
+    replay.missionDigest.assign(reinterpret_cast<const char*>(bytes + in.Offset()), kDigestChars);
+    for (std::size_t i = 0; i < kDigestChars; ++i) in.U8();
+    const std::string missionProblem = CheckReplayMission(replay.missionFile, replay.missionDigest);
+    if (!missionProblem.empty()) return Refuse("damaged: " + missionProblem + " in the header");
     const auto limit = [&replay](std::int64_t seconds) {
         return replay.ticksPerSecond > INT64_MAX / seconds ? INT64_MAX
                                                            : replay.ticksPerSecond * seconds;
@@ -193,7 +295,20 @@ ReplayReadResult ParseReplay(const std::uint8_t* bytes, std::size_t size) {
             return Refuse("truncated: the recording stops after " + std::to_string(frameIndex) +
                           " frames without its closing record");
         const std::size_t recordStart = in.Offset();
-        const std::uint8_t tag = in.U8();
+        std::uint8_t tag = in.U8();
+        if (tag == kPathTag) {
+            const std::string problem = ReadPath(in, replay.path);
+            if (!problem.empty()) return Refuse(problem);
+            replay.hasPath = true;
+            // The path is the last record before the closing one.
+            if (!in.Has(1))
+                return Refuse("truncated: the recording stops after its path without its "
+                              "closing record");
+            tag = in.U8();
+            if (tag != kClosingTag)
+                return Refuse("damaged: the best run's path is followed by the byte " +
+                              std::to_string(tag) + " instead of the closing record");
+        }
         if (tag == kClosingTag) {
             if (in.Left() != kClosingBytes - 1) {
                 if (in.Left() < kClosingBytes - 1)
@@ -272,13 +387,18 @@ ReplayReadResult ReadReplayFile(const std::string& path) {
 }
 
 std::vector<std::uint8_t> EncodeReplay(const Replay& replay) {
-    std::vector<std::uint8_t> out = HeaderBytes(replay.ticksPerSecond);
+    std::vector<std::uint8_t> out =
+        HeaderBytes(replay.ticksPerSecond, replay.missionFile, replay.missionDigest);
     std::size_t next = 0;
     for (const ReplayFrame& frame : replay.frames) {
         const std::vector<std::uint8_t> record =
             FrameBytes(frame.ticks, replay.events.data() + next, frame.eventCount);
         out.insert(out.end(), record.begin(), record.end());
         next += frame.eventCount;
+    }
+    if (replay.hasPath) {
+        const std::vector<std::uint8_t> path = PathBytes(replay.path);
+        out.insert(out.end(), path.begin(), path.end());
     }
     const std::vector<std::uint8_t> closing =
         ClosingCounts(replay.frames.size(), replay.events.size());
@@ -291,7 +411,13 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& replay) {
 }
 
 bool ReplayWriter::Open(const std::string& targetPath, std::int64_t ticksPerSecond,
+                        const std::string& missionFile, const std::string& missionDigest,
                         std::string& error) {
+    const std::string problem = CheckReplayMission(missionFile, missionDigest);
+    if (!problem.empty()) {
+        error = "cannot record " + problem;
+        return false;
+    }
     path = targetPath;
     partPath = targetPath + ".part";
     out = std::make_unique<std::ofstream>(partPath, std::ios::binary | std::ios::trunc);
@@ -302,7 +428,7 @@ bool ReplayWriter::Open(const std::string& targetPath, std::int64_t ticksPerSeco
     }
     digest = std::make_unique<Sha256>();
     frames = events = 0;
-    const std::vector<std::uint8_t> header = HeaderBytes(ticksPerSecond);
+    const std::vector<std::uint8_t> header = HeaderBytes(ticksPerSecond, missionFile, missionDigest);
     Put(header.data(), header.size());
     return true;
 }

@@ -1,11 +1,20 @@
 // Replay files: every input the game received, frame by frame, with each frame's duration on
 // the game clock. `zumbrel --record FILE` writes one, `zumbrel --replay FILE` plays it back.
 //
-// Format, version 1. All numbers little-endian; "i" signed, "u" unsigned two's complement.
+// A replay holds one run of one mission, from the frame after the mission was chosen; it
+// names the mission, so that it plays that mission wherever it is played back.
+//
+// Format, version 2. All numbers little-endian; "i" signed, "u" unsigned two's complement,
+// "f" IEEE floats.
 //
 //   header   8 bytes  "ZUMBRREC"
-//            u32      format version (1)
+//            u32      format version (2)
 //            i64      clock ticks per second of the durations below
+//   mission  u16      length n of the mission file's name, 1 to kLongestMissionName
+//            n bytes  the mission file as the game names it ("Data/Mission/kitchen.txt"),
+//                     printable ASCII
+//            64 bytes SHA-256 of the mission file and its level file as recorded, lowercase
+//                     hex (see MissionContentDigest)
 //   frame    u8       'F'
 //            i64      the frame's duration in clock ticks, 0 to one hour (all frames
 //                     together at most a week)
@@ -19,6 +28,10 @@
 //                       7 passive motion              a b pointer x y
 //                       8 window size                 a width, b height
 //   ...any number of frames...
+//   path     (a best run only) u8 'P'
+//            f64      the mission clock's seconds when the mission was won
+//            u32      number of points, then 16 bytes each: f32 mission clock seconds (never
+//                     falling), f32 x, y, z of the mosquito after that frame; all finite
 //   closing  u8       'E'
 //            u64      number of frames, u64 number of events
 //            64 bytes SHA-256 of every byte before these 64, as lowercase hex
@@ -66,16 +79,39 @@ struct ReplayFrame {
     std::uint32_t eventCount = 0;  // the next eventCount events of Replay::events
 };
 
+// Where the mosquito was at a moment of the mission clock.
+struct PathPoint {
+    float seconds = 0.0f;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+
+    bool operator==(const PathPoint& other) const {
+        return seconds == other.seconds && x == other.x && y == other.y && z == other.z;
+    }
+};
+
+// What a best run keeps beside its inputs: the winning time and the path flown.
+struct BestRunPath {
+    double seconds = 0.0;
+    std::vector<PathPoint> points;
+};
+
 struct Replay {
     std::int64_t ticksPerSecond = 0;
+    std::string missionFile;
+    std::string missionDigest;  // 64 lowercase hex digits
+    bool hasPath = false;
+    BestRunPath path;           // with hasPath
     std::vector<ReplayFrame> frames;
     std::vector<ReplayEvent> events;  // all frames' events in order
 };
 
 namespace replay_format {
 constexpr char kMagic[8] = {'Z', 'U', 'M', 'B', 'R', 'R', 'E', 'C'};
-constexpr std::uint32_t kVersion = 1;
-constexpr std::size_t kHeaderBytes = 8 + 4 + 8;
+constexpr std::uint32_t kVersion = 2;
+constexpr std::size_t kHeaderBytes = 8 + 4 + 8;  // before the mission's name
+constexpr std::size_t kLongestMissionName = 1024;
+constexpr std::size_t kPointBytes = 4 * 4;
+constexpr std::uint8_t kPathTag = 'P';
 constexpr std::size_t kFrameBytes = 1 + 8 + 4;
 constexpr std::size_t kEventBytes = 1 + 1 + 4 * 4;
 constexpr std::size_t kDigestChars = 64;
@@ -93,6 +129,9 @@ constexpr std::int64_t kLongestRecordingSeconds = 7 * 24 * 3600;
 // most about 2.3 times its size.
 constexpr std::uintmax_t kLargestFile = std::uintmax_t{64} << 20;
 }  // namespace replay_format
+
+// Why a mission name or digest cannot stand in a replay, or empty when it can.
+std::string CheckReplayMission(const std::string& missionFile, const std::string& digest);
 
 // Why an event cannot stand in a replay, or empty when it can.
 std::string CheckReplayEvent(const ReplayEvent& event);
@@ -116,8 +155,10 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& replay);
 // file it leaves behind is refused as truncated.
 class ReplayWriter {
 public:
-    // False (with `error` set) when the part file cannot be created.
-    bool Open(const std::string& path, std::int64_t ticksPerSecond, std::string& error);
+    // False (with `error` set) when the part file cannot be created or the mission cannot
+    // stand in a replay.
+    bool Open(const std::string& path, std::int64_t ticksPerSecond, const std::string& missionFile,
+              const std::string& missionDigest, std::string& error);
     bool IsOpen() const { return out != nullptr; }
     void WriteFrame(std::int64_t ticks, const std::vector<ReplayEvent>& events);
     // Writes the closing record and renames the file into place. False (with `error`) when

@@ -1,7 +1,8 @@
 // Program entry: options, the game folder, one GLUT window, then GLUT's main loop, which never
-// returns. With --record or --replay a session runs the frames (app/InputSession.h); the
-// program then always leaves through exit, where the recording is closed and the closing
-// line printed.
+// returns. A session runs the frames (app/InputSession.h): a replay with --replay, else a
+// recording, which keeps the mission runs for best runs and, with --record, the first one in
+// its file. The program always leaves through exit, where the recording is closed and, with
+// --record or --replay, the closing line printed.
 #include "base/GL.h"
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -19,9 +21,11 @@
 #include "app/CommandLine.h"
 #include "app/GameDirectory.h"
 #include "app/InputSession.h"
+#include "app/MissionRuns.h"
 #include "app/ReplayFile.h"
 #include "base/SafeFileWrite.h"
 #include "input/OptionsFile.h"
+#include "world/Mission.h"
 
 namespace {
 
@@ -73,44 +77,64 @@ bool EnterGameFolder(const GameFolderChoice& choice) {
 
 // Destroyed only after the exit handler below has used it.
 std::unique_ptr<InputSession> session;
-std::string sessionFile;
+std::string recordFile;
+std::string replayFile;
 
 void EndSession() {
     if (session == nullptr) return;
-    if (session->GetMode() == InputSession::Mode::Record) {
-        std::string error;
-        if (!session->Finish(error))
-            std::cerr << "zumbrel: the recording " << sessionFile << " is incomplete: " << error
-                      << "\n";
-        std::cout << SessionOutcomeLine("record", *session) << std::endl;
-    } else {
+    if (session->GetMode() == InputSession::Mode::Replay && !session->Watching()) {
         std::cout << SessionOutcomeLine("replay", *session) << std::endl;
+        return;
     }
+    std::string error;
+    if (!session->Finish(error))
+        std::cerr << "zumbrel: the recording " << recordFile << " is incomplete: " << error << "\n";
+    if (recordFile.empty()) return;
+    if (!RecordedARun())
+        std::cerr << "zumbrel: nothing was recorded into " << recordFile
+                  << ": no mission was played\n";
+    std::cout << SessionOutcomeLine("record", *session) << std::endl;
 }
 
 void ReplayEnded() { std::exit(0); }
 
+// The recording file is written once a mission starts; whether it can be is known now.
+bool CanRecordInto(const std::string& file) {
+    const std::string part = file + ".part";
+    if (!std::ofstream(part, std::ios::binary | std::ios::app)) {
+        std::cerr << "zumbrel: cannot record: cannot create " << part << "\n";
+        return false;
+    }
+    std::remove(part.c_str());
+    return true;
+}
+
 // Reads the replay whole and starts it, or says why not. Nothing is played of a file that is
 // not sound throughout.
-bool StartSession(const CommandLine& commandLine) {
+bool StartReplay(Replay& replay) {
     std::string error;
-    const GameHooks hooks = SessionHooks();
-    if (!commandLine.replayFile.empty()) {
-        sessionFile = commandLine.replayFile;
-        ReplayReadResult read = ReadReplayFile(sessionFile);
-        if (read.ok)
-            session = InputSession::StartReplay(std::move(read.replay), hooks, kInitialWindowWidth,
-                                                kInitialWindowHeight, error);
-        else
-            error = read.error;
-        if (session == nullptr) std::cerr << "zumbrel: cannot replay " << sessionFile << ": " << error << "\n";
+    ReplayReadResult read = ReadReplayFile(replayFile);
+    if (read.ok) {
+        replay = read.replay;
+        session = InputSession::StartReplay(std::move(read.replay), SessionHooks(),
+                                            kInitialWindowWidth, kInitialWindowHeight, error);
     } else {
-        sessionFile = commandLine.recordFile;
-        session = InputSession::StartRecording(sessionFile, hooks, kInitialWindowWidth,
-                                               kInitialWindowHeight, error);
-        if (session == nullptr) std::cerr << "zumbrel: cannot record: " << error << "\n";
+        error = read.error;
     }
+    if (session == nullptr) std::cerr << "zumbrel: cannot replay " << replayFile << ": " << error << "\n";
     return session != nullptr;
+}
+
+// The replay's mission in the game folder, or -1 (after a message) when it is missing or
+// differs from the one recorded.
+int FindReplayedMission(const Replay& replay) {
+    Mission missions;
+    missions.LoadMissions();
+    std::string error;
+    const int index =
+        FindRecordedMission(missions, replay.missionFile, replay.missionDigest, error);
+    if (index < 0) std::cerr << "zumbrel: cannot replay " << replayFile << ": " << error << "\n";
+    return index;
 }
 
 // The game folder becomes the working directory: a file named on the command line is meant
@@ -144,11 +168,18 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Run:
         break;
     }
-    commandLine.recordFile = FromStartFolder(commandLine.recordFile);
-    commandLine.replayFile = FromStartFolder(commandLine.replayFile);
-    const bool sessionWanted = !commandLine.recordFile.empty() || !commandLine.replayFile.empty();
-    if (sessionWanted && !StartSession(commandLine)) return 1;
+    recordFile = FromStartFolder(commandLine.recordFile);
+    replayFile = FromStartFolder(commandLine.replayFile);
+    Replay replay;
+    if (!replayFile.empty() && !StartReplay(replay)) return 1;
+    if (!recordFile.empty() && !CanRecordInto(recordFile)) return 1;
     if (!EnterGameFolder(gameFolder)) return 1;
+    const int replayedMission = replayFile.empty() ? -1 : FindReplayedMission(replay);
+    if (!replayFile.empty() && replayedMission < 0) return 1;
+    replay = Replay();
+    if (session == nullptr)
+        session = InputSession::StartRecording(SessionHooks(), kInitialWindowWidth,
+                                               kInitialWindowHeight);
 
     // A replay plays on the shipped options and changes none: what it replays must not depend
     // on the player's file, nor rewrite it.
@@ -165,11 +196,13 @@ int main(int argc, char** argv) {
     std::remove(ComponentLog::kErrorFileName);
     OpenGameWindow(options);
     gameMenu.SetOptionsFile(optionsFile);
-    if (session != nullptr) {
-        RegisterSessionCallbacks(session.get(), ReplayEnded);
-        std::atexit(EndSession);
+    RegisterSessionCallbacks(session.get(), ReplayEnded, recordFile);
+    std::atexit(EndSession);
+    if (replayedMission >= 0) {
+        // As on a scratch copy: the replay unlocks nothing the player has not.
+        gameMenu.SetScratchMissions(true);
+        gameMenu.PlayMission(replayedMission);
     } else {
-        RegisterCallbacks();
         RegisterFocusCallbacks();
     }
     glutMainLoop();

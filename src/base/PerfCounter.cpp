@@ -17,6 +17,11 @@ double PerfCounter::Elapsed() {
 
 void PerfCounter::Restart() { intervalStart = platform::QueryCounter(); }
 
+void PerfCounter::RestartAll() {
+    Restart();
+    fpsWindowStart = intervalStart;
+}
+
 std::string PerfCounter::MakeFpsText() {
     now = platform::QueryCounter();
     windowSeconds = static_cast<double>(now - fpsWindowStart) / static_cast<double>(frequency);

@@ -17,6 +17,9 @@ public:
     // Seconds since the last Restart (or construction); does not restart.
     double Elapsed();
     void Restart();
+    // Also starts a new frame-rate window: for when the counter itself was swapped (a
+    // recording or replay puts in its own frame clock), so that no window spans two clocks.
+    void RestartAll();
 
     // Advances the half-second frame-rate window by one frame and returns "FPS: <n>". Also
     // keeps the run's lowest, highest and average rate and rewrites the report when one of

@@ -69,6 +69,26 @@ bool GameMenu::IsLevelState(int value) const {
            value == kRunningLevelState;
 }
 
+double GameMenu::BestTime(const std::string& missionFile) const {
+    const auto found = bestTimes.find(missionFile);
+    return found != bestTimes.end() ? found->second : -1.0;
+}
+
+void GameMenu::RequestWatch() {
+    if (state != kCampaignListState || !screenReady) return;
+    const int entry = missions.UnlockedCampaignEntry(selectedItem);
+    if (entry < 0) return;
+    const int index = missions.CampaignListIndices()[static_cast<std::size_t>(entry)];
+    if (BestTime(missions.Missions()[static_cast<std::size_t>(index)].missionFile) >= 0.0)
+        watchRequest = index;
+}
+
+int GameMenu::TakeWatchRequest() {
+    const int request = watchRequest;
+    watchRequest = -1;
+    return request;
+}
+
 void GameMenu::ApplySelection() {
     if (inSubMenu) {
         subMenuChoice = selectedItem;
@@ -92,6 +112,7 @@ void GameMenu::ApplySelection() {
 void GameMenu::SetState(int newState) {
     previousState = state;
     state = newState;
+    if (newState == kRunningLevelState && !editorMode) ++runNumber;
     if (IsLevelState(previousState) && newState == kMainMenuState) {
         std::cout << "Garbage Collector at work ;-)" << std::endl;
         UnloadLevel();

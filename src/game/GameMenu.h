@@ -7,6 +7,7 @@
 // numbers, item 5 (OPTIONS) to 7 and item 6 (QUIT) to 5.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "base/PerfCounter.h"
 #include "base/Vector3.h"
 #include "editor/EditorSession.h"
+#include "game/GhostPath.h"
 #include "game/LevelRun.h"
 #include "game/Menu.h"
 #include "input/BehaviourManager.h"
@@ -173,11 +175,47 @@ public:
     void DrawGameOverOverlay();
     // Its first frame moves `currentMission` on to the successor, unlocking it if needed.
     void DrawLevelDoneOverlay();
-    // The help overlay: the editor's 24 key lines in the editor, else the 19 of play (naming
-    // the player's keys), each
-    // ending 60 pixels from the right edge, from 60 pixels below the top 15 pixels apart.
+    // The help overlay: the editor's 24 key lines in the editor, else the 20 of play (naming
+    // the player's keys), each ending 60 pixels from the right edge, from 60 pixels below the
+    // top 15 pixels apart.
     // Draws nothing before a level has started.
     void DrawHelp();
+
+    // --- Runs, best runs, watching and the ghost ---------------------------------------------
+    // Counts the mission runs begun: each time a mission (not the editor) enters state 6,
+    // also by a restart or the next level. A run ends when the level is left or the count
+    // moves on.
+    int RunNumber() const { return runNumber; }
+    // The mission clock: seconds of unscaled time the running mission has been played,
+    // without the briefing, the pauses and the time after its verdict.
+    double MissionSeconds() const { return run.missionSeconds; }
+    // Starts mission `missionIndex` at once, as choosing it from a list does.
+    void PlayMission(int missionIndex) { StartMission(missionIndex); }
+    // While on, finishing a mission unlocks nothing (see Mission::SetScratch).
+    void SetScratchMissions(bool on) { missions.SetScratch(on); }
+    // Best times on the mission clock by mission file, shown beside the campaign list's names.
+    void SetBestTime(const std::string& missionFile, double seconds) {
+        bestTimes[missionFile] = seconds;
+    }
+    // The best time of `missionFile`, or a negative number when it has none.
+    double BestTime(const std::string& missionFile) const;
+    // The level-finished overlay says "NEW BEST m:ss.s" until the level is left.
+    void ShowNewBest(double seconds) { run.newBestSeconds = seconds; }
+    // The campaign list's watch key: the mission under the cursor, when it has a best time.
+    void RequestWatch();
+    // The mission whose best run is to be watched (index into Missions()), once; else -1.
+    int TakeWatchRequest();
+    // The best run the ghost flies in the running level; empty for none.
+    void SetGhostPath(std::vector<GhostPoint> path) { run.ghostPath.Set(std::move(path)); }
+    bool GhostShown() const { return ghostShown; }
+    void SetGhostShown(bool on) { ghostShown = on; }
+    // Where the ghost is drawn this frame, if it is.
+    bool GhostVisible() const {
+        return ghostShown && !run.ghostPath.Empty() && run.levelLoaded && !editorMode;
+    }
+    Vector3 GhostPosition() const {
+        return run.ghostPath.Empty() ? Vector3() : run.ghostPath.At(run.missionSeconds);
+    }
 
     Mission& Missions() { return missions; }
     // The current level: its objects, models, textures and object lists. Replaced by a fresh
@@ -309,6 +347,8 @@ private:
     // The mission logic's verdict, with the game-over or level-finished overlay it raises.
     void RunOutcome();
     void DrawMissionDisplay();
+    // The ghost mosquito: the player's model, translucent, at the ghost's place (Ghost.cpp).
+    void DrawGhost();
     void DrawLevelMessages();
     // The level's first player object, or null (LevelSound.cpp).
     SceneObject* LevelPlayer() const;
@@ -344,9 +384,10 @@ private:
     void DrawItem(float x, float y, const std::string& text, const Vector3& colour);
     void DrawCentredItem(float y, const std::string& text, const Vector3& colour);
     // The list's visible window of entries around `cursorEntry` (the entry under the cursor,
-    // highlighted; -1 for "MAIN MENU"), then "MAIN MENU" below the last one drawn.
+    // highlighted; -1 for "MAIN MENU"), then "MAIN MENU" below the last one drawn. With
+    // `withBestTimes` each name is followed by its best time and the watch key is shown last.
     void DrawMissionList(const std::vector<MissionRecord>& entries, const char* referenceText,
-                         bool greyLocked, int cursorEntry);
+                         bool greyLocked, int cursorEntry, bool withBestTimes = false);
     // Applies a pending Select on a list screen: "MAIN MENU" returns there. Returns the
     // chosen entry number, or 0 when none was chosen or the cursor was beyond `itemCount`.
     int TakeListChoice();
@@ -419,4 +460,8 @@ private:
     BehaviourManager behaviourManager;
     int renderedObjects = 0;
     CollisionWorld collisionWorld;
+    int runNumber = 0;
+    std::map<std::string, double> bestTimes;
+    int watchRequest = -1;
+    bool ghostShown = true;
 };

@@ -57,6 +57,7 @@ std::vector<std::string> PlayHelp(const KeyBindings& keys) {
         key(PlayKey::ActionCamera) + ": actioncam on(off",
         key(PlayKey::DynamicCamera) + ": dynamic cam on(off",
         "7: soft focus motionblur on(off",
+        key(PlayKey::Ghost) + ": best run's ghost on(off",
         "FKEYS: graphic options",
         key(PlayKey::Pause) + ": pause game",
         "delete: return to main menu",

@@ -48,6 +48,8 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
     if (run.levelLoaded && !editorMode) {
         missions.Logic().SetZozudezeTime(controls->WorldTimeFactor() != 1.0f);
         missions.Logic().SetFrameSeconds(realFrameSeconds);
+        if (run.missionResult == -1 && !run.briefingActive && !controls->paused)
+            run.missionSeconds += realFrameSeconds;
     }
 
     // 6. Forces, creatures and force-box touches move the camera; the player follows it.
@@ -71,8 +73,9 @@ void GameMenu::RunLevelFrame(const std::string& levelFileName, int lightSetting)
     camera->Look();
     if (!run.levelLoaded) return;
 
-    // 9 to 13. Sky, culling, sorting, drawing.
+    // 9 to 13. Sky, culling, sorting, drawing; the best run's ghost among the objects.
     DrawLevelScene();
+    if (GhostVisible()) DrawGhost();
 
     // 14. Screen effects: motion blur and blur flash, which the mission logic asks for near
     // an anti-mosquito plug. Only a frame that touched the plug flashes: the request outlasts

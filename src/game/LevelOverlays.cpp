@@ -6,6 +6,7 @@
 
 #include "base/GL.h"
 #include "base/WindowQueries.h"
+#include "game/RunTime.h"
 #include "input/Controls.h"
 #include "render/Overlay2D.h"
 
@@ -157,6 +158,9 @@ void GameMenu::DrawLevelDoneOverlay() {
     }
     DrawCentredItem(OverlayLine(2), "MAIN MENU",
                     selectedItem == 0 ? highlightColour : overlayTextColour);
+    if (run.newBestSeconds >= 0.0)
+        DrawCentredItem(OverlayLine(-1), "NEW BEST " + FormatRunTime(run.newBestSeconds),
+                        highlightColour);
     EndFlatDrawing();
 
     if (!selectRequested) return;

@@ -7,6 +7,7 @@
 
 #include "assets/Lights.h"
 #include "assets/SoundEmitter.h"
+#include "game/GhostPath.h"
 #include "game/Menu.h"
 #include "render/ScreenEffects.h"
 #include "render/ScreenFlash.h"
@@ -42,6 +43,12 @@ struct LevelRun {
     double zozudezeTimeLimit = 8.0;
     bool hurryShown = false;
     ScreenFlashRequest screenFlash;
+    // The mission clock: play time after the briefing, without pauses or the time after the
+    // verdict; a win faster than the kept best run shows it as the new best.
+    double missionSeconds = 0.0;
+    double newBestSeconds = -1.0;
+    // The best run's path the ghost flies, empty without one.
+    GhostPath ghostPath;
 
     // The editor's selection and the requests it makes for the end of the frame.
     int selectedObject = -1;  // -1: none (a level without a player selects nothing)

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "assets/Texture.h"
+#include "game/RunTime.h"
 #include "base/GL.h"
 #include "base/WindowQueries.h"
 #include "input/Camera.h"
@@ -14,6 +15,10 @@ namespace {
 
 constexpr float kLineSpacing = 40.0f;
 const Vector3 kLockedColour{0.4f, 0.4f, 0.4f};
+// The campaign list's key for watching a mission's best run (Controls::MenuKeyPressed).
+constexpr const char* kWatchHint = "V: WATCH BEST RUN";
+// Its baseline above the window's bottom edge.
+constexpr float kHintInset = 10.0f;
 
 const char* const kMainMenuItems[] = {"START GAME", "LOAD GAME", "EDITOR",
                                       "CREDITS",    "OPTIONS",   "QUIT"};
@@ -124,7 +129,8 @@ void GameMenu::DrawCredits() {
 }
 
 void GameMenu::DrawMissionList(const std::vector<MissionRecord>& entries,
-                               const char* referenceText, bool greyLocked, int cursorEntry) {
+                               const char* referenceText, bool greyLocked, int cursorEntry,
+                               bool withBestTimes) {
     BeginFlatDrawing();
     DrawBackdrop();
     const float x = WindowWidth() / 2.0f - editorMenu->TextWidth(referenceText) / 2.0f;
@@ -137,10 +143,15 @@ void GameMenu::DrawMissionList(const std::vector<MissionRecord>& entries,
         const Vector3& colour = greyLocked && !mission.unlocked ? kLockedColour
                                 : entry == cursorEntry          ? highlightColour
                                                                 : itemColour;
-        DrawItem(x, top + kLineSpacing * static_cast<float>(line), mission.name, colour);
+        std::string text = mission.name;
+        if (withBestTimes && BestTime(mission.missionFile) >= 0.0)
+            text += "   " + FormatRunTime(BestTime(mission.missionFile));
+        DrawItem(x, top + kLineSpacing * static_cast<float>(line), text, colour);
     }
     DrawItem(x, top + kLineSpacing * static_cast<float>(window.count), "MAIN MENU",
              selectedItem == 0 ? highlightColour : itemColour);
+    // At the bottom edge, below the fullest list.
+    if (withBestTimes) DrawItem(x, WindowHeight() - kHintInset, kWatchHint, kLockedColour);
     EndFlatDrawing();
 }
 
@@ -166,7 +177,7 @@ void GameMenu::DrawCampaignList() {
     }
     // Item k is the k-th unlocked mission, wherever locked ones stand between them.
     DrawMissionList(missions.CampaignList(), "LEVEL 20", true,
-                    missions.UnlockedCampaignEntry(selectedItem));
+                    missions.UnlockedCampaignEntry(selectedItem), true);
     const std::vector<int>& indices = missions.CampaignListIndices();
     const int entry = missions.UnlockedCampaignEntry(TakeListChoice());
     if (entry >= 0) StartMission(indices[static_cast<std::size_t>(entry)]);

@@ -12,7 +12,7 @@
 
 namespace {
 
-// Entries 1 to 14 are the keys of play, in PlayKey order.
+// Entries 1 to kPlayKeyCount are the keys of play, in PlayKey order.
 constexpr int kDefaultKeysItem = kPlayKeyCount + 1;
 constexpr int kSensitivityItem = kDefaultKeysItem + 1;
 constexpr int kInvertItem = kSensitivityItem + 1;
@@ -25,7 +25,8 @@ constexpr int kCullingItem = kDisplayListsItem + 1;
 constexpr int kTextureFilterItem = kCullingItem + 1;
 constexpr int kTransparencyItem = kTextureFilterItem + 1;
 constexpr int kSoftFocusItem = kTransparencyItem + 1;
-constexpr int kOptionItems = kSoftFocusItem;
+constexpr int kGhostItem = kSoftFocusItem + 1;
+constexpr int kOptionItems = kGhostItem;
 
 constexpr float kSensitivitySteps[] = {0.25f, 0.5f, 0.75f, 1.0f, 1.25f,
                                        1.5f,  2.0f, 2.5f,  3.0f, 4.0f};
@@ -93,6 +94,7 @@ GameOptions GameMenu::CurrentOptions() const {
     options.textureFilter = textureFilter;
     options.transparency = transparency;
     options.softFocus = softFocus;
+    options.showGhost = ghostShown;
     return options;
 }
 
@@ -110,6 +112,7 @@ void GameMenu::ApplyOptions(const GameOptions& options) {
     textureFilter = options.textureFilter;
     transparency = options.transparency;
     SetSoftFocus(options.softFocus);
+    ghostShown = options.showGhost;
 }
 
 void GameMenu::SaveOptions() {
@@ -146,7 +149,7 @@ void GameMenu::DrawOptionsScreen() {
 
     if (!selectRequested) return;
     selectRequested = false;
-    if (selectedItem == 0) SetState(0);
+    if (selectedItem == 0) SetState(kMainMenuState);
     else ChangeOption(selectedItem, 1);
 }
 
@@ -180,12 +183,13 @@ std::string GameMenu::OptionText(int item) const {
             return std::string("TEXTURE FILTER: ") + kTextureFilterNames[options.textureFilter];
         case kTransparencyItem: return std::string("TRANSPARENCY: ") + OnOff(options.transparency);
         case kSoftFocusItem: return std::string("SOFT FOCUS: ") + OnOff(options.softFocus);
+        case kGhostItem: return std::string("GHOST OF THE BEST RUN: ") + OnOff(options.showGhost);
         default: return "";
     }
 }
 
 void GameMenu::StepOption(int direction) {
-    if (state != 7 || capturingKey >= 0 || selectedItem <= kDefaultKeysItem) return;
+    if (state != kOptionsState || capturingKey >= 0 || selectedItem <= kDefaultKeysItem) return;
     ChangeOption(selectedItem, direction);
 }
 
@@ -228,6 +232,7 @@ void GameMenu::ChangeOption(int item, int direction) {
         case kTextureFilterItem: textureFilter = Cycle(textureFilter, direction, 0, 2); break;
         case kTransparencyItem: transparency = !transparency; break;
         case kSoftFocusItem: SetSoftFocus(!softFocus); break;
+        case kGhostItem: ghostShown = !ghostShown; break;
         default: return;
     }
     SaveOptions();

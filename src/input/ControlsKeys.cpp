@@ -156,6 +156,13 @@ bool Controls::PlayKeyPressed(PlayKey action) {
             if (!paused && mode != WALK) timeScaled = !timeScaled;
             return true;
         case PlayKey::Pause: TogglePause(); return true;
+        case PlayKey::Ghost:
+            if (gameMenu != nullptr) {
+                gameMenu->SetGhostShown(!gameMenu->GhostShown());
+                ShowMessage(gameMenu->GhostShown() ? "Ghost ON" : "Ghost OFF");
+                gameMenu->SaveOptions();
+            }
+            return true;
         case PlayKey::TakeOff:
             if (mode == WALK) TakeOff();
             else Land();
@@ -273,6 +280,7 @@ void Controls::Zoom() {
 void Controls::MenuKeyPressed(unsigned char key) {
     if (gameMenu == nullptr) return;
     if (key == kEnter) gameMenu->Select();
+    else if (key == 'v') gameMenu->RequestWatch();
 }
 
 void Controls::EditorKeyPressed(unsigned char key) {

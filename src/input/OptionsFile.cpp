@@ -35,10 +35,11 @@ const ActionText kActions[kPlayKeyCount] = {
     {"ACTION_CAMERA", "ACTION CAMERA"},
     {"DYNAMIC_CAMERA", "DYNAMIC CAMERA"},
     {"PAUSE", "PAUSE"},
+    {"GHOST", "GHOST OF THE BEST RUN"},
 };
 
-const char kShippedKeys[kPlayKeyCount] = {'w', 's', 'a', 'd', 'r', 'f', ' ',
-                                          'b', 'r', '2', '3', '5', '6', 'p'};
+const char kShippedKeys[kPlayKeyCount] = {'w', 's', 'a', 'd', 'r', 'f', ' ', 'b',
+                                          'r', '2', '3', '5', '6', 'p', '8'};
 
 struct NamedKey {
     const char* name;
@@ -200,6 +201,8 @@ std::string ApplyLine(const std::string& key, const std::string& value, int numb
         ok = ParseSwitch(value, options.transparency);
     } else if (key == "SOFT_FOCUS") {
         ok = ParseSwitch(value, options.softFocus);
+    } else if (key == "SHOW_GHOST") {
+        ok = ParseSwitch(value, options.showGhost);
     } else {
         return "unknown option " + key;
     }
@@ -316,7 +319,7 @@ bool GameOptions::operator==(const GameOptions& other) const {
            windowHeight == other.windowHeight && drawingPath == other.drawingPath &&
            displayLists == other.displayLists && culling == other.culling &&
            textureFilter == other.textureFilter && transparency == other.transparency &&
-           softFocus == other.softFocus;
+           softFocus == other.softFocus && showGhost == other.showGhost;
 }
 
 GameOptions ParseOptions(const std::string& text, std::ostream& problems) {
@@ -370,7 +373,8 @@ std::string OptionsText(const GameOptions& options) {
         << "CULLING=" << kCullings[options.culling + 1] << '\n'
         << "TEXTURE_FILTER=" << kTextureFilters[options.textureFilter] << '\n'
         << "TRANSPARENCY=" << Switch(options.transparency) << '\n'
-        << "SOFT_FOCUS=" << Switch(options.softFocus) << '\n';
+        << "SOFT_FOCUS=" << Switch(options.softFocus) << '\n'
+        << "SHOW_GHOST=" << Switch(options.showGhost) << '\n';
     return out.str();
 }
 

@@ -27,6 +27,7 @@ enum class PlayKey {
     ActionCamera,
     DynamicCamera,
     Pause,
+    Ghost,
     Count
 };
 constexpr int kPlayKeyCount = static_cast<int>(PlayKey::Count);
@@ -62,7 +63,7 @@ bool MayShareKey(PlayKey a, PlayKey b);
 
 class KeyBindings {
 public:
-    // The shipped keys: w s a d r f, Space, b, r, 2 3 5 6, p.
+    // The shipped keys: w s a d r f, Space, b, r, 2 3 5 6, p, 8.
     KeyBindings();
 
     const KeyBinding& Get(PlayKey key) const { return keys[static_cast<int>(key)]; }
@@ -104,6 +105,8 @@ struct GameOptions {
     int textureFilter = 2;
     bool transparency = true;
     bool softFocus = true;
+    // The best run's ghost in play.
+    bool showGhost = true;
 
     bool operator==(const GameOptions& other) const;
 };

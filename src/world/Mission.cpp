@@ -65,6 +65,8 @@ void WriteIdLines(std::ostringstream& text, const std::string& key, const std::v
     text << line << "\n";
 }
 
+}  // namespace
+
 std::string MissionBlock(const MissionRecord& record) {
     const Objectives& goals = record.objectives;
     std::ostringstream text;
@@ -84,8 +86,6 @@ std::string MissionBlock(const MissionRecord& record) {
     text << "END\n";
     return text.str();
 }
-
-}  // namespace
 
 Mission::Mission() : missionLogic(std::make_unique<MissionLogic>()) {}
 
@@ -303,7 +303,7 @@ int Mission::UnlockNextMission(int index) {
     const int next = FindMission(finished.nextLevel);
     if (next < 0) return -1;
     MissionRecord& successor = missions[next];
-    if (!successor.unlocked) {
+    if (!successor.unlocked && !scratch) {
         successor.unlocked = true;
         WriteMissionFile(successor.missionFile);
         std::cout << "unlocked map" << std::endl;

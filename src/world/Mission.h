@@ -21,6 +21,9 @@
 #include "world/MissionLogic.h"
 #include "world/MissionRecord.h"
 
+// One record as its block of a mission file, START to END, as the writers write it.
+std::string MissionBlock(const MissionRecord& record);
+
 class Mission {
 public:
     Mission();
@@ -67,8 +70,10 @@ public:
     int FindMission(const std::string& missionFile) const;
     // The mission that follows mission `index` (its NEXTLEVEL=), or -1 when it names none or
     // the named one is not listed. A locked successor is unlocked, its file rewritten and
-    // "unlocked map" printed on standard output.
+    // "unlocked map" printed on standard output; in scratch mode it stays as it was.
     int UnlockNextMission(int index);
+    // While on (a replay plays), finishing a mission changes no record and writes no file.
+    void SetScratch(bool on) { scratch = on; }
 
     // Selection screens. Campaign: missions of the main campaign not saved from the editor, in
     // file order. Load: unlocked missions with a level of their own, last listed first. Each
@@ -103,6 +108,7 @@ private:
     ComponentLog log{"Mission", 1.0f};
     std::string missionListFile = kMissionListFile;
     std::unique_ptr<MissionLogic> missionLogic;
+    bool scratch = false;
     bool insideBlock = false;
     int chainStep = 1;
     MissionRecord currentMission;

@@ -524,19 +524,16 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    std::unique_ptr<InputSession> session = InputSession::StartRecording(
-        recordFile, SessionHooks(), kInitialWindowWidth, kInitialWindowHeight, error);
-    if (session == nullptr) {
-        std::fprintf(stderr, "zumbrel_autoplay: cannot record: %s\n", error.c_str());
-        return 1;
-    }
+    std::unique_ptr<InputSession> session =
+        InputSession::StartRecording(SessionHooks(), kInitialWindowWidth, kInitialWindowHeight);
     session->UseRealClock(FakeClock);
 
     XInitThreads();
     int glutArgc = 1;
     glutInit(&glutArgc, argv);
     OpenGameWindow(GameOptions{});
-    RegisterSessionCallbacks(session.get(), nullptr);
+    // The recording begins with the frame after the mission was chosen.
+    RegisterSessionCallbacks(session.get(), nullptr, recordFile);
 
     AutoPlayer player(*session, mission, lose);
     player.trace = trace;

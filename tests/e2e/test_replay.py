@@ -1,6 +1,8 @@
-"""Record and replay through the real binary: a session recorded by driving the game with real
-X events replays to the very state the recording ended in, twice; a damaged, cut or foreign
-file is refused before anything is played."""
+"""Record and replay through the real binary: a run recorded on the second mission by driving
+the game with real X events replays to the very state the recording ended in, twice, in a copy
+where only the first mission is unlocked, and leaves every file of the game folder as it was;
+a damaged, cut, older or foreign file is refused before anything is played, and so is a
+replay whose mission is missing or whose level changed."""
 
 import hashlib
 import os
@@ -10,12 +12,32 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 
+import campaign
 import harness
 import mission_play
 
 LINE = re.compile(r"^replay: mission=(\S+) verdict=(accomplished|lost|running) "
                   r"blood=-?\d+\.\d\d position=(-?\d+\.\d+,){2}-?\d+\.\d+ frames=\d+$")
+
+
+def is_log(name):
+    """Logs the game writes on every run, beside its models and in its folder."""
+    return name.endswith(".md2.txt") or name in ("error.txt", "Performance.txt")
+
+
+def files_of(directory):
+    """Every file of a game folder but its logs, with the SHA-256 of its contents."""
+    found = {}
+    for folder, _, names in os.walk(directory):
+        for name in names:
+            if is_log(name):
+                continue
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                found[os.path.relpath(path, directory)] = hashlib.sha256(f.read()).hexdigest()
+    return found
 
 
 def scratch_game(build_dir):
@@ -24,11 +46,16 @@ def scratch_game(build_dir):
     return directory
 
 
-def replay(binary, build_dir, replay_file):
-    """Replays in a fresh copy of the content; returns (status, stdout lines, stderr, folder)."""
+def replay(binary, build_dir, replay_file, change=None):
+    """Replays in a fresh copy of the content, first changed by change(folder) if given;
+    returns (status, stdout lines, stderr, folder). Asserts that no file changed."""
     directory = scratch_game(build_dir)
+    if change is not None:
+        change(directory)
+    before = files_of(directory)
     result = subprocess.run([binary, "--replay", replay_file], cwd=directory,
                             capture_output=True, text=True, timeout=600)
+    assert files_of(directory) == before, "the replay changed the game's files"
     return result.returncode, result.stdout.splitlines(), result.stderr, directory
 
 
@@ -50,8 +77,10 @@ def check_refusals(binary, build_dir, whole):
         ("empty", b"", "not a Zumbrel replay file"),
         ("cut short", whole[: len(whole) // 2], "truncated"),
         ("one byte changed", whole[:100] + bytes([whole[100] ^ 1]) + whole[101:], "damaged"),
-        ("next version", whole[:8] + struct.pack("<I", 2) + whole[12:],
-         "format version 2 is unknown to this build, which reads version 1"),
+        ("next version", whole[:8] + struct.pack("<I", 3) + whole[12:],
+         "format version 3 is unknown to this build, which reads version 2"),
+        ("older version", whole[:8] + struct.pack("<I", 1) + whole[12:],
+         "format version 1 is older than this build reads (version 2)"),
         ("foreign clock", rehashed(whole[:12] + struct.pack("<q", 10**12) + whole[20:]),
          "recorded on a clock of 1000000000000 ticks per second"),
     ]
@@ -73,11 +102,49 @@ def check_refusals(binary, build_dir, whole):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def check_mission_refusals(binary, build_dir, recording, mission):
+    """The mission the replay names, missing or with its level changed, refuses it."""
+    def drop_mission(directory):
+        listing = os.path.join(directory, "Data", "Mission", "mislist.txt")
+        with open(listing) as f:
+            kept = [line for line in f.read().split("\n") if line.strip() != mission]
+        with open(listing, "w") as f:
+            f.write("\n".join(kept))
+
+    def change_level(directory):
+        with open(os.path.join(directory, mission)) as f:
+            level = next(l[4:].strip() for l in f.read().split("\n") if l.startswith("MAP="))
+        with open(os.path.join(directory, level), "a") as f:
+            f.write("\n")
+
+    for name, change, message in [
+            ("missing", drop_mission, f"the mission {mission} is missing"),
+            ("changed level", change_level, f"the mission {mission} or its level "),
+    ]:
+        status, lines, errors, directory = replay(binary, build_dir, recording, change)
+        shutil.rmtree(directory, ignore_errors=True)
+        assert status == 1, f"{name}: exit status {status}"
+        assert f"zumbrel: cannot replay {recording}: {message}" in errors, f"{name}: {errors!r}"
+        assert not any(l.startswith("replay:") for l in lines), f"{name}: played ({lines})"
+
+
+def unlock_second(directory):
+    campaign.unlock(directory, campaign.mission_files(directory)[1])
+
+
 def record_flight(binary, build_dir, recording):
-    """Starts the first mission, takes off, flies a little, turns, and leaves with Esc."""
-    game = harness.Game(binary, build_dir, args=["--record", recording])
+    """Starts the second mission, takes off, flies a little, turns, and leaves with Esc."""
+    game = harness.Game(binary, build_dir, prepare=unlock_second, args=["--record", recording])
     try:
-        mission_play.start_first_mission(game)
+        game.wait_for_output("Ready for OpenGL 2.0")
+        game.wait_for_window()
+        harness.wait_for_main_menu(game)
+        game.key("Return")  # START GAME
+        time.sleep(0.3)
+        game.key("Down")
+        time.sleep(0.2)
+        game.key("Return")  # the second mission
+        harness.wait_for_shot(game, mission_play.prompt_shown, "the briefing", timeout=60.0)
         mission_play.take_off(game)
         game.hold("w", 0.3)
         game.hold("Right", 0.3)
@@ -95,6 +162,8 @@ def test(binary, build_dir):
         recording = os.path.join(folder, "flight.zrp")
         recorded = record_flight(binary, build_dir, recording)
         assert len(recorded) == 1, f"the recording's closing line: {recorded}"
+        second = campaign.mission_files(build_dir)[1]
+        assert recorded[0].startswith(f"record: mission={second} "), recorded[0]
         assert not os.path.exists(recording + ".part")
         expected = "replay:" + recorded[0][len("record:"):]
         for run in range(2):
@@ -105,6 +174,7 @@ def test(binary, build_dir):
         with open(recording, "rb") as f:
             whole = f.read()
         check_refusals(binary, build_dir, whole)
+        check_mission_refusals(binary, build_dir, recording, second)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 

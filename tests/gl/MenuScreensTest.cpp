@@ -113,7 +113,10 @@ TEST_F(MenuScreens, LockedCampaignMissionsAreGreyAndOutOfReach) {
                   ink.pixels)
             << line;
     }
-    EXPECT_EQ(shot.Ink(kWhite, FrameCapture::TextTop(kMiddle + 160.0f), 479).pixels, 0);
+    // Below the list only the watch key, in grey at the bottom edge.
+    const InkExtent hint = shot.Ink(kWhite, FrameCapture::TextTop(kMiddle + 160.0f), 479);
+    EXPECT_GT(hint.pixels, 0);
+    EXPECT_EQ(shot.Count(kGrey, 0, FrameCapture::TextTop(470.0f), 639, 479), hint.pixels);
 
     game.SelectNext();
     EXPECT_EQ(game.SelectedItem(), 0);

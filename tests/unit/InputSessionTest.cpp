@@ -111,14 +111,21 @@ protected:
 
 using Kind = ReplayEventKind;
 
+const std::string kMission = "Data/Mission/kitchen.txt";
+const std::string kDigest(64, 'a');
+
 }  // namespace
 
 TEST_F(InputSessionTest, AReplayGivesTheGameWhatTheRecordingGaveIt) {
     std::string error;
     {
-        auto recording = InputSession::StartRecording("play.zrp", Hooks(), 640, 480, error);
-        ASSERT_NE(recording, nullptr) << error;
+        auto recording = InputSession::StartRecording(Hooks(), 640, 480);
         recording->UseRealClock(RealNow);
+        // Play before the run is played, not kept.
+        recording->Capture(Event(Kind::KeyDown, 'x', 1, 2));
+        ASSERT_TRUE(recording->Step());
+        seen.clear();
+        ASSERT_TRUE(recording->BeginRun(kMission, kDigest, "play.zrp", error)) << error;
 
         recording->Capture(Event(Kind::WindowSize, 800, 600));
         recording->Capture(Event(Kind::KeyDown, 'w', 400, 300, 0, 1));
@@ -140,10 +147,12 @@ TEST_F(InputSessionTest, AReplayGivesTheGameWhatTheRecordingGaveIt) {
         // A clock that seems to run back gives an empty frame, never a negative one.
         realNow -= 1000;
         ASSERT_TRUE(recording->Step());
-        EXPECT_EQ(recording->Frames(), 4u);
+        EXPECT_EQ(recording->Frames(), 5u);
+        EXPECT_EQ(recording->Run().frames.size(), 4u);
         ASSERT_TRUE(recording->Finish(error)) << error;
     }
     const std::vector<std::string> expected = {
+        "reshape 640x480",
         "reshape 800x600",
         "down w 400,300 m1",
         "frame 16000000ns at 16ms 800x600 m0",
@@ -164,6 +173,8 @@ TEST_F(InputSessionTest, AReplayGivesTheGameWhatTheRecordingGaveIt) {
         seen.clear();
         ReplayReadResult read = ReadReplayFile("play.zrp");
         ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(read.replay.missionFile, kMission);
+        EXPECT_EQ(read.replay.missionDigest, kDigest);
         auto replay = InputSession::StartReplay(std::move(read.replay), Hooks(), 640, 480, error);
         ASSERT_NE(replay, nullptr) << error;
         int steps = 0;
@@ -183,8 +194,8 @@ TEST_F(InputSessionTest, AReplayGivesTheGameWhatTheRecordingGaveIt) {
 TEST_F(InputSessionTest, OnlyARecordingMovesTheLivePointer) {
     std::string error;
     {
-        auto recording = InputSession::StartRecording("play.zrp", Hooks(), 640, 480, error);
-        ASSERT_NE(recording, nullptr) << error;
+        auto recording = InputSession::StartRecording(Hooks(), 640, 480);
+        ASSERT_TRUE(recording->BeginRun(kMission, kDigest, "play.zrp", error)) << error;
         ActiveWindowActions().warpPointer(320, 240);
         ActiveWindowActions().setWireframe(true);
         EXPECT_EQ(warps, 1);
@@ -211,7 +222,7 @@ TEST_F(InputSessionTest, RefusesARecordingOnAnotherClockOrAFileItCannotWrite) {
     EXPECT_EQ(InputSession::StartReplay(foreign, Hooks(), 640, 480, error), nullptr);
     EXPECT_EQ(error, "it was recorded on a clock of 1000 ticks per second, this build counts " +
                          std::to_string(platform::QueryFrequency()));
-    EXPECT_EQ(InputSession::StartRecording("no/such/folder/play.zrp", Hooks(), 640, 480, error),
-              nullptr);
+    auto recording = InputSession::StartRecording(Hooks(), 640, 480);
+    EXPECT_FALSE(recording->BeginRun(kMission, kDigest, "no/such/folder/play.zrp", error));
     EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
 }

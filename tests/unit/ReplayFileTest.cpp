@@ -1,5 +1,6 @@
 // Replay files: what is written reads back the same, and a file that is cut short, changed or
 // from another version is refused whole, with a message that says why.
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -32,6 +33,8 @@ ReplayEvent Event(Kind kind, std::int32_t a, std::int32_t b, std::int32_t c = 0,
 Replay Sample() {
     Replay replay;
     replay.ticksPerSecond = 1000000000;
+    replay.missionFile = "Data/Mission/kitchen.txt";
+    replay.missionDigest = std::string(32, 'a') + std::string(32, '7');
     replay.frames = {{16000000, 3}, {0, 0}, {33000000, 6}};
     replay.events = {Event(Kind::WindowSize, 640, 480),
                      Event(Kind::KeyDown, 'w', 320, 240, 0, 1),
@@ -53,6 +56,20 @@ void ExpectSameReplay(const Replay& read, const Replay& written) {
         EXPECT_EQ(read.frames[i].eventCount, written.frames[i].eventCount) << "frame " << i;
     }
     EXPECT_EQ(read.events, written.events);
+    EXPECT_EQ(read.missionFile, written.missionFile);
+    EXPECT_EQ(read.missionDigest, written.missionDigest);
+    EXPECT_EQ(read.hasPath, written.hasPath);
+    EXPECT_EQ(read.path.seconds, written.path.seconds);
+    EXPECT_EQ(read.path.points, written.path.points);
+}
+
+// The sample as a best run: its time and the mosquito's place after each frame.
+Replay BestRunSample() {
+    Replay run = Sample();
+    run.hasPath = true;
+    run.path.seconds = 0.049;
+    run.path.points = {{0.0f, 1.0f, 2.0f, 3.0f}, {0.0f, 1.5f, 2.0f, 3.0f}, {0.049f, -4.0f, 0.5f, 8.25f}};
+    return run;
 }
 
 ReplayReadResult Parse(const Bytes& bytes) { return ParseReplay(bytes.data(), bytes.size()); }
@@ -72,7 +89,8 @@ void PutU32(Bytes& bytes, std::size_t at, std::uint32_t value) {
 }
 
 // Offsets in the sample's encoding.
-constexpr std::size_t kFirstFrame = replay_format::kHeaderBytes;
+constexpr std::size_t kNameAt = replay_format::kHeaderBytes + 2;
+constexpr std::size_t kFirstFrame = kNameAt + 24 + replay_format::kDigestChars;
 constexpr std::size_t kFirstEvent = kFirstFrame + replay_format::kFrameBytes;
 
 }  // namespace
@@ -84,9 +102,15 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
     ASSERT_TRUE(read.ok) << read.error;
     ExpectSameReplay(read.replay, sample);
 
+    const Replay best = BestRunSample();
+    const ReplayReadResult bestRead = Parse(EncodeReplay(best));
+    ASSERT_TRUE(bestRead.ok) << bestRead.error;
+    ExpectSameReplay(bestRead.replay, best);
+
     // The empty recording (the program left before its first frame) is whole too.
-    Replay empty;
-    empty.ticksPerSecond = 1000;
+    Replay empty = Sample();
+    empty.frames.clear();
+    empty.events.clear();
     const ReplayReadResult none = Parse(EncodeReplay(empty));
     ASSERT_TRUE(none.ok) << none.error;
     EXPECT_TRUE(none.replay.frames.empty());
@@ -97,7 +121,9 @@ TEST(ReplayFile, TheWriterFillsAPartFileAndPutsItInPlaceWhenClosed) {
     const Replay sample = Sample();
     ReplayWriter writer;
     std::string error;
-    ASSERT_TRUE(writer.Open("play.zrp", sample.ticksPerSecond, error)) << error;
+    ASSERT_TRUE(writer.Open("play.zrp", sample.ticksPerSecond, sample.missionFile,
+                            sample.missionDigest, error))
+        << error;
     std::size_t next = 0;
     for (const ReplayFrame& frame : sample.frames) {
         writer.WriteFrame(frame.ticks, {sample.events.begin() + static_cast<std::ptrdiff_t>(next),
@@ -124,7 +150,8 @@ TEST(ReplayFile, TheWriterFillsAPartFileAndPutsItInPlaceWhenClosed) {
     EXPECT_NE(missing.error.find("cannot read"), std::string::npos) << missing.error;
 
     ReplayWriter blocked;
-    EXPECT_FALSE(blocked.Open("no/such/folder/play.zrp", 1000, error));
+    EXPECT_FALSE(blocked.Open("no/such/folder/play.zrp", 1000, sample.missionFile,
+                              sample.missionDigest, error));
     EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
 }
 
@@ -165,7 +192,7 @@ TEST(ReplayFile, AFileBeyondTheCapIsRefusedUnreadAndReadingLeavesNoSpareRoom) {
 }
 
 TEST(ReplayFile, EveryCutAndEveryChangedByteIsRefused) {
-    const Bytes whole = EncodeReplay(Sample());
+    const Bytes whole = EncodeReplay(BestRunSample());
     for (std::size_t length = 0; length < whole.size(); ++length) {
         const ReplayReadResult read = Parse(Bytes(whole.begin(), whole.begin() + length));
         EXPECT_FALSE(read.ok) << "cut to " << length << " bytes";
@@ -199,9 +226,24 @@ TEST(ReplayFile, DamageIsNamed) {
                      "truncated: the closing record ends early"});
 
     Bytes version = whole;
-    PutU32(version, 8, 2);
+    PutU32(version, 8, 3);
     cases.push_back({"next version", version,
-                     "format version 2 is unknown to this build, which reads version 1"});
+                     "format version 3 is unknown to this build, which reads version 2"});
+    Bytes older = whole;
+    PutU32(older, 8, 1);
+    cases.push_back({"older version", older,
+                     "format version 1 is older than this build reads (version 2): it does not "
+                     "say which mission it plays; record it again"});
+    Bytes name = whole;
+    name.at(kNameAt + 4) = '\n';
+    cases.push_back({"mission name", Rehashed(name),
+                     "damaged: a mission name with a byte that is not printable in the header"});
+    Bytes digestText = whole;
+    digestText.at(kNameAt + 24) = 'A';
+    cases.push_back({"mission checksum", Rehashed(digestText),
+                     "damaged: a mission checksum that is not 64 hex digits in the header"});
+    cases.push_back({"cut in the mission name", Bytes(whole.begin(), whole.begin() + kNameAt + 3),
+                     "truncated: the header ends early"});
 
     Bytes trailing = whole;
     trailing.push_back('\n');
@@ -218,7 +260,34 @@ TEST(ReplayFile, DamageIsNamed) {
 
     Bytes tag = whole;
     tag[kFirstFrame] = 'G';
-    cases.push_back({"record tag", Rehashed(tag), "damaged: a record begins with the unknown byte 71 (frame 1, byte 20)"});
+    cases.push_back({"record tag", Rehashed(tag),
+                     "damaged: a record begins with the unknown byte 71 (frame 1, byte 110)"});
+
+    // A best run's path: points out of order or not numbers, a path cut short or followed by
+    // something else than the closing record.
+    Replay pathBack = BestRunSample();
+    pathBack.path.points[2].seconds = -1.0f;
+    cases.push_back({"path back in time", EncodeReplay(pathBack),
+                     "damaged: the best run's path goes back in time at point 3"});
+    Replay notANumber = BestRunSample();
+    notANumber.path.points[1].y = std::nanf("");
+    cases.push_back({"path point", EncodeReplay(notANumber),
+                     "damaged: point 2 of the best run's path is not a number"});
+    Replay slowest = BestRunSample();
+    slowest.path.seconds = 1e12;
+    cases.push_back({"path time", EncodeReplay(slowest),
+                     "damaged: the best run's time is out of range"});
+    const Bytes best = EncodeReplay(BestRunSample());
+    const std::size_t pathAt = best.size() - replay_format::kClosingBytes - 3 * 16 - 13;
+    Bytes manyPoints = best;
+    PutU32(manyPoints, pathAt + 9, 9);
+    cases.push_back({"path count", Rehashed(manyPoints),
+                     "truncated: the best run's path announces 9 points that are not all there"});
+    Bytes afterPath = best;
+    afterPath.at(best.size() - replay_format::kClosingBytes) = 'F';
+    cases.push_back({"after the path", Rehashed(afterPath),
+                     "damaged: the best run's path is followed by the byte 70 instead of the "
+                     "closing record"});
 
     Bytes many = whole;
     PutU32(many, kFirstFrame + 9, 0xFFFFFFFFu);
@@ -260,16 +329,17 @@ TEST(ReplayFile, DamageIsNamed) {
     Replay backwards = Sample();
     backwards.frames[1].ticks = -1;
     cases.push_back({"negative duration", EncodeReplay(backwards),
-                     "damaged: a frame lasting -1 ticks (frame 2, byte 87)"});
+                     "damaged: a frame lasting -1 ticks (frame 2, byte 177)"});
     Replay stalled = Sample();
     stalled.frames[1].ticks = stalled.ticksPerSecond * 3601;
     cases.push_back({"over an hour", EncodeReplay(stalled),
-                     "damaged: a frame lasting 3601000000000 ticks (frame 2, byte 87)"});
-    Replay week;
+                     "damaged: a frame lasting 3601000000000 ticks (frame 2, byte 177)"});
+    Replay week = Sample();
     week.ticksPerSecond = 1000;
+    week.events.clear();
     week.frames.assign(7 * 24 + 1, ReplayFrame{3600 * 1000, 0});
     cases.push_back({"longer than a week", EncodeReplay(week),
-                     "damaged: the frames add up to more than a week (frame 169, byte 2204)"});
+                     "damaged: the frames add up to more than a week (frame 169, byte 2294)"});
     Replay noClock = Sample();
     noClock.ticksPerSecond = 0;
     cases.push_back({"no clock", EncodeReplay(noClock), "damaged: the clock rate 0 is not positive"});
