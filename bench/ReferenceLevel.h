@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame benchmark's reference level: about 200 objects of the shipped models and 100,000
 // triangles on a shuffled grid, with the player's mosquito first. Shared by the benchmarks that
 // measure a frame or a part of it on the same level.

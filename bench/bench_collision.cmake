@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The collision benchmark sets our triangle-collision layer against Bullet and ODE on the same
 # meshes; only this benchmark links them. It also times the game's collision step on the shipped
 # levels and the frame benchmark's reference level, for which it finds the built Data/ tree.

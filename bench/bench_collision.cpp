@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our triangle-collision layer against Bullet (btBvhTriangleMeshShape) and ODE (trimesh) on the
 // same data: a generated terrain of 50,000 triangles and a closed model of 2,000. Sphere queries
 // that touch and that miss, any-hit and closest-hit rays over a segment, model against model,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The frame benchmark times the game's GL calls: the linker routes each call named in
 # bench_frame_gl_calls.h through its timing wrapper. It also finds the built Data/ tree.
 file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/bench_frame_gl_calls.h ZUMBREL_TIMED_GL_LINES

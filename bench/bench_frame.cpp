@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-game frame on a reference level of about 200 objects and 100,000 triangles built from
 // the generated content (animated creatures, static furniture, transparent glass and markers),
 // for each drawing path and culling method, next to the limit of the same triangles drawn as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every GL, GLU and GLUT drawing call that the game library makes, one TIMED_GL line each:
 // return type, name, parameter list, argument list. bench_frame.cmake routes each of these
 // names through a timing wrapper at link time (--wrap); the extension functions that GLEW

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time spent inside the GL calls of the game, so that a frame splits into the game's own work
 // and the GL's. Each call listed in bench_frame_gl_calls.h runs inside a CallTimer while
 // timing is on; the timer's own cost is measured once and taken off again. Include in one

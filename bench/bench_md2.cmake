@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 target_link_libraries(bench_md2 PRIVATE zumbrel_md2_writer)
 # Assimp's MD2 importer is the yardstick for our MD2 load; only this benchmark links it.
 find_package(assimp CONFIG QUIET)

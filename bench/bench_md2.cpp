@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MD2 loading against Assimp's MD2 importer on the same generated files, and pose
 // interpolation per vertex against a copy.
 //

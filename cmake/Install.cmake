@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install`: the program, its content, its manual, its licence and the desktop
 # integration, laid out as Debian's games are; `cpack -G DEB`: the same files as a Debian package.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The working directory of one fuzzing process: made on the first input, removed at exit, so
 // the files the readers are fed never touch the game's own and no run leaves litter behind.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the game directory's refresh as its checksum file ".shipped", over a
 // small shipped tree and a game directory holding one file the player has changed. Whatever the
 // checksum file says, every shipped file must end up present, and the player's file may only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the block-file reader as a level file and then as a model list, in
 // a scratch directory that holds one complete model-info file ("m.md2.ini") for MODEL= lines.
 #include <cstdint>

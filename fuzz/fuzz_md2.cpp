@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes as an MD2 file, through decoding, set grouping, mesh building, boxes,
 // and a few playback steps posing the mesh. Nothing may read or write outside its memory.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the mission reader as a mission file, then checks that every record
 // it read is written and read back unchanged, alone and with the file's other blocks (the
 // property unlocking relies on). A mismatch aborts, so the fuzzer reports it like a crash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the model-info reader: the bytes are the ".ini" file of a model
 // that two level blocks name, so the second use goes through the model-info cache.
 #include <cstdint>

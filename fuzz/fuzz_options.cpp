@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the options parser, then checks that what it read is written and
 // read back unchanged without a single complaint. A mismatch aborts, so the fuzzer reports it
 // like a crash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes as a replay file. Beyond memory safety it asserts that a file the
 // reader accepts is exactly what the writer makes of what was read (nothing is skipped or
 // guessed), and that a session plays every accepted frame with every event, then stops.

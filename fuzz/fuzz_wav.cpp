@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes as a WAV file, through the check that stands before ALUT and on
 // through the game's own loading (on OpenAL's null backend) and playback. Beyond memory
 // safety it asserts that what passes the check is exactly what OpenAL gets, and that nothing

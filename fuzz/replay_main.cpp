@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays every file of the given directories through a fuzz target's entry function, so the
 // seed corpus and every saved crash case run on each test run without libFuzzer.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts the game in its window (needs a display).
 # The game runs in its per-user game directory, which it brings up to date itself from the
 # content the build made (saved levels and unlocked missions are kept).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Records the kept playthroughs of tests/replays/ again with the automated player
 (build/tests/zumbrel_autoplay), which plays each campaign mission from its objectives: one
 winning replay per mission, win_<mission>.zrp, and lose_livingroom.zrp, the first mission lost

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Random play under AddressSanitizer and UndefinedBehaviorSanitizer, in a scratch copy of Data/.
 #   tools/soak.sh [--seconds S] [--seed N] [--no-window-resizes]
 #                                              run (default 60 seconds, a fresh seed)

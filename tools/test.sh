@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test headless: an Xvfb display for the
 # OpenGL tests and the end-to-end tests of the real binary, OpenAL Soft on its null backend.
 set -euo pipefail

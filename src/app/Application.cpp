@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Process-wide managers and the GLUT callback wiring.
 #include "app/Application.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide managers, the window's OpenGL start-up and the GLUT callbacks.
 //
 // The globals are constructed in this order before main runs: camera, controls, perfCounter,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and keeping best runs.
 #include "app/BestRuns.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The best run of each mission, kept in the game directory as "best/<mission>.zrp": an
 // ordinary replay file of the winning run with its path (the mosquito's place each frame) and
 // its time on the mission clock. A best run counts only while the mission and its level are

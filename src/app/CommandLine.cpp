@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Option parsing and the texts of --help, --version and a usage error.
 #include "app/CommandLine.h"
 

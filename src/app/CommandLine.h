@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's few options. --help and --version are answered before any window opens, so
 // they work without a display; --record FILE and --replay FILE (one of them at most) run the
 // game recording its inputs or replaying them; GLUT's own X options (-display NAME,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start folder decision and the never-overwrite refresh of the per-user game directory.
 #include "app/GameDirectory.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the game runs and how its content gets there.
 //
 // The game reads Data/ and writes its logs and saves in its working directory. Started in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame loop of a recording or a replay.
 #include "app/InputSession.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording and replaying play. While a session runs, the game sees its inputs only at the
 // start of a frame, in the order they arrived, and its only clock is a manual counter that the
 // session advances once per frame: by the frame's real duration while recording, by the

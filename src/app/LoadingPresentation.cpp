@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/LoadingPresentation.h"
 
 #include "game/GameMenu.h"

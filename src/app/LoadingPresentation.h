@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How often the frames of a loading level reach the screen.
 //
 // A level loads one object per frame. Showing each of those frames would cost a clear and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checksums of a mission as it stands on disk.
 #include "app/MissionDigest.h"
 

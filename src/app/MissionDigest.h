@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a replay checks before it plays: that the mission and its level file are still the
 // ones it was recorded on.
 #pragma once

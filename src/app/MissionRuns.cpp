@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mission runs: recording, best runs, watching and the ghost's path.
 #include "app/MissionRuns.h"
 
@@ -79,7 +80,7 @@ void MissionRuns::AfterFrame() {
     }
     if (!session.RecordingRun() && game.RunNumber() != runSeen) {
         runSeen = game.RunNumber();
-        if (game.State() == 6 && !game.EditorMode()) BeginRun();
+        if (game.State() == GameMenu::kRunningLevelState && !game.EditorMode()) BeginRun();
     }
 }
 
@@ -171,7 +172,7 @@ void MissionRuns::StartWatching(int missionIndex) {
 void MissionRuns::StopWatching() {
     session.StopWatching();
     game.SetScratchMissions(false);
-    game.SetState(0);
-    game.SetState(1);
+    game.SetState(GameMenu::kMainMenuState);
+    game.SetState(GameMenu::kCampaignListState);
     runSeen = game.RunNumber();
 }

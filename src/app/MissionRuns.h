@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What happens to mission runs around the frames of a recording session: each mission run in
 // play is recorded from the frame after it was chosen; the first goes into the --record file;
 // a win with a better (or first) time on the mission clock becomes the mission's best run;

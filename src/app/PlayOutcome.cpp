@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The closing line of a recording or replay.
 #include "app/PlayOutcome.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a recording or replay ends with: the mission last played, its verdict, the mosquito's
 // blood and position, as one line such as
 //   replay: mission=Data/Mission/livingroom.txt verdict=accomplished blood=30.00 position=1.000,2.000,3.000 frames=812

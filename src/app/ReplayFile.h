@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replay files: every input the game received, frame by frame, with each frame's duration on
 // the game clock. `zumbrel --record FILE` writes one, `zumbrel --replay FILE` plays it back.
 //

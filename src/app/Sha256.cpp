@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SHA-256 as FIPS 180-4 defines it.
 #include "app/Sha256.h"
 

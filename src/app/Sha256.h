@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SHA-256 digests of files, as lowercase hex: the game directory remembers which content it
 // shipped by these, in the same form as `sha256sum` prints them.
 #pragma once

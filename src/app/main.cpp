@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: options, the game folder, one GLUT window, then GLUT's main loop, which never
 // returns. A session runs the frames (app/InputSession.h): a replay with --replay, else a
 // recording, which keeps the mission runs for best runs and, with --record, the first one in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Grouping of key frames into animation sets.
 #include "assets/AnimationSet.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run of equally named key frames of an MD2 model ("run001" ... "run006" form the set "run"),
 // with the playback position of one object within it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playback of an object's animation sets.
 #include "assets/AnimationState.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One object's playback of its model's animation sets: its own copy of the sets, which set
 // runs, what is queued after it, and the stop at the end of a set that does not loop.
 // Plain C++; the object draw calls Step once per draw before it sends the pose.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three light sets and their set-up, placement and removal.
 #include "assets/Lights.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed-function lights of a running level: one of three built-in light sets (-1, 0, 1),
 // chosen by the mission. Set up when the level starts, placed every frame after the camera,
 // removed when the level is left. Needs a GL context.

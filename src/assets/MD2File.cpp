@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checking and decoding of MD2 bytes.
 #include "assets/MD2File.h"
 

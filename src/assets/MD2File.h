@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of a Quake II MD2 file the game uses, checked and decoded from bytes in memory.
 // Plain C++: no GL, no files, so tests and the fuzz target run it directly.
 #pragma once

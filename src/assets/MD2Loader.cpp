@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading an MD2 model: file, log, animation sets, mesh and bounding boxes.
 #include "assets/MD2Loader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One MD2 model file, shared by every object that shows it: triangles, texture coordinates,
 // key frames decoded to floats, the animation sets found by frame name, the indexed mesh for
 // the array drawing paths, bounding boxes, draw mode and material.

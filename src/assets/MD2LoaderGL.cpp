@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GL side of a model: buffer objects per draw mode, material and its display list.
 #include "assets/MD2Loader.h"
 #include "base/GL.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building and posing the indexed mesh of an MD2 model.
 #include "assets/MD2Mesh.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The indexed mesh of an MD2 model for the vertex-array and buffer-object drawing paths: one
 // mesh vertex per distinct (MD2 vertex, texture coordinate) pair, with the current pose.
 // Building and posing are plain C++; only the buffer functions need a GL context.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The buffer objects of an MD2 mesh (draw mode 2).
 #include "assets/MD2Mesh.h"
 #include "base/GL.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 162 unit normals that an MD2 vertex names by its normal byte.
 #include "assets/MD2Normals.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The normal table of the MD2 format, shared by every model.
 #pragma once
 

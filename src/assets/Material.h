@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The material of a model: colours and shininess from its model-info file, each with a flag
 // saying whether the file gave it; what is not given takes OpenGL's default.
 #pragma once

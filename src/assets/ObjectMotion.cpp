@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path following, spin and facing of placed objects.
 #include "assets/ObjectMotion.h"
 

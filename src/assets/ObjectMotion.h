@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Motion that a placed object carries out inside its own draw: following a waypoint path,
 // spinning, and the direction it faces. Plain C++.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OpenAL playback of objects' sounds and the program-wide device, buffer cache and sources.
 #include "assets/SoundEmitter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An object's sounds played through OpenAL: two sources standing at the object, one for
 // one-shot sounds and one that loops, and the (file, name) pairs its model-info file gives,
 // numbered in that order. Sound files are read once for the whole program and shared through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image decoding with FreeImage and upload into three filtered textures.
 #include "assets/Texture.h"
 

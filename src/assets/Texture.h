@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One image file uploaded as three OpenGL textures, one per filter quality (nearest, linear,
 // mipmapped), so that a single program-wide filter mode switches the filtering of every
 // texture at no cost; or an empty window-sized texture the screen effects copy frames into.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bounds-checked walk of a RIFF/WAVE file and its rebuilding as a canonical PCM image.
 #include "assets/WavImage.h"
 

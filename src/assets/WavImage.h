@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A WAV file checked before any decoder sees it. The RIFF/WAVE chunk structure is walked with
 // every size compared against the bytes actually there, and a sound file is accepted only as
 // uncompressed PCM, 8 or 16 bits, mono or stereo, with at least one whole sample frame. What

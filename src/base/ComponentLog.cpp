@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Component log files and the shared error log.
 #include "base/ComponentLog.h"
 

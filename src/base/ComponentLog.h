@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log every manager carries: a text buffer, the component's own log file, and the shared
 // error log "error.txt".
 //

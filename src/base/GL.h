@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way to include OpenGL, GLU and GLUT: GLEW must come before any other GL header.
 #pragma once
 

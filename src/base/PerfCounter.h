@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Interval clock on the high-resolution counter, plus the frame-rate text and the performance
 // report "Performance.txt" of the global instance.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Temporary file, sync, rename: the previous file survives any failed or interrupted save.
 #include "base/SafeFileWrite.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Vector helpers that are more than one line.
 #include "base/Vector3.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one vector type of the game: positions, directions, velocities, scales and spin rates.
 #pragma once
 

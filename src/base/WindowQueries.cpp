@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GLUT-backed window queries with a test override.
 #include "base/WindowQueries.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The few values the game reads from GLUT outside drawing: window size and elapsed time.
 // Kept in one place so that tests without a window can supply their own.
 #pragma once

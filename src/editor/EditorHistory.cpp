@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo steps of the level editor.
 #include "editor/EditorHistory.h"
 

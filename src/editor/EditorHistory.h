@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level editor's undo and redo: a stack of steps, each an object's state changing or
 // objects leaving or joining the level's list of all objects.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Labels and values of the editor's pop-up submenus.
 #include "editor/EditorMenuEntries.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the editor's pop-up submenus list, worked out from the level without GLUT: one entry
 // per object, level texture and palette record, each with the value its menu hands back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's five GLUT pop-up menus: building them from the level, and their callbacks.
 #include "game/Menu.h"
 

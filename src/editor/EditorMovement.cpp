@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's per-frame update of the controls: the held keys move the camera, and with it
 // the selected object, and change the object's scale, turn and force box and the view.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level editor's operations on the running level: selecting, adding, texturing, deleting
 // and saving objects, and undo and redo with the unsaved-changes mark.
 #include "game/GameMenu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the level editor keeps about one editing session, from the level's start in the
 // editor until it is left: the undo history, the objects taken out of the level (kept for
 // undo, owned here and freed with the level), the selected object's edits not yet made an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's status lines: texts from the selected object, the view and the controls.
 #include "editor/EditorStatus.h"
 

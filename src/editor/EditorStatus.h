@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's status lines at the left of the screen: their texts and heights, worked out
 // without GL so that a test can read them; GameMenu::DrawEditorStatus draws them.
 #pragma once

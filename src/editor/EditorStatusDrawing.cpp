@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the editor's status lines over the running level (frame step 20).
 #include "game/GameMenu.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Removing objects from a level's lists and putting them back in their old place.
 #include "editor/ObjectListEdits.h"
 

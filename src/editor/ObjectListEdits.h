@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking single objects out of a level and putting them back, as the editor's delete and its
 // undo need it. The list of all objects is the master: every other object list of the level
 // (static, force, world and other force, world and other, transparent and opaque) is rebuilt

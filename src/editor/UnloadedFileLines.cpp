@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packing the names of unloadable files into message lines.
 #include "editor/UnloadedFileLines.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message lines that name the files a level could not load, packed to the window's width.
 #pragma once
 

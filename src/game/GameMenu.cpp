@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // State transitions, selection handling and the level bookkeeping of the game state machine.
 #include "game/GameMenu.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's state machine and the owner of everything that belongs to one run: the screens,
 // the level being played or edited, the game clock and the display options.
 //

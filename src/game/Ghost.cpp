@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ghost mosquito: the best run's mosquito drawn see-through where the run was at this
 // moment of the mission clock. It is only a picture: the player's own object lends its model
 // for the draw and is put back as it was, so nothing collides with the ghost or notices it.

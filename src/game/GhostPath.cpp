@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looking up the ghost's place on its path.
 #include "game/GhostPath.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The path of a mission's best run, as the ghost mosquito flies it: where the mosquito was at
 // each moment of the mission clock.
 #pragma once

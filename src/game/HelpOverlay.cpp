@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help overlay (F1): the keys of the editor or of play (the player's own), right-aligned
 // down the window.
 #include "game/GameMenu.h"

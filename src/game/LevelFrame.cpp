@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-game frame: one display frame of state 6, from loading through the running level's
 // budget, scene, overlays and messages, in a fixed order of steps.
 #include "game/GameMenu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a level one object per frame, and starting it once the last object exists.
 #include "game/GameMenu.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dark overlays over a running level: briefing, pause, game over and level finished,
 // with what their choices do.
 #include "game/GameMenu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What lives from a level's loading to its unload, in one record: GameMenu resets it whole
 // when the level goes, so nothing of one level reaches the next.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the edited level, alone or as a new map with a mission of its own, together with the
 // missions that play it: their objective ids follow the objects to their new places, in the
 // same save as the level.

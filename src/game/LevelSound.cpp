@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running level's sound: the status jingles' emitter and the per-frame pitch and pause of
 // the player's sound around them.
 #include "game/GameMenu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmap text through GLUT's fonts, outlined so that it reads over any background.
 #include "game/Menu.h"
 

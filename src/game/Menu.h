@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmap-text drawing in window coordinates (y measured down from the top edge), timed message
 // lines, the mission gauge of the heads-up display, and the level editor's GLUT pop-up menus on
 // the right mouse button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu backdrop: one textured model in front of the menu camera.
 #include "game/GameMenu.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The white screens of the game: main menu, the three mission lists, credits and the loading
 // screen (the options screen is in OptionsScreen.cpp).
 #include "game/GameMenu.h"

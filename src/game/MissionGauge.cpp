@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mission gauge of the heads-up display: the blood bar with the mark of the blood the
 // mission asks for, and under it the ZozudezeTime left.
 #include "game/Menu.h"

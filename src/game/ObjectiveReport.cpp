@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The objectives a level that just loaded cannot meet, reported where a designer looks.
 #include "game/GameMenu.h"
 

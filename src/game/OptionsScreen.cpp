@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options screen (state 7) and the player's options: gathered from the parts that use
 // them, handed back to them, and saved whenever one changes.
 #include "game/GameMenu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A time on the mission clock as the screens show it: minutes, seconds and tenths.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contrast of text colours against their outline.
 #include "game/TextContrast.h"
 

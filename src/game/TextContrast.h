@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Relative luminance and contrast ratio of sRGB colours (the WCAG formulas), and the outline
 // colour that keeps a text colour readable over any background.
 #pragma once

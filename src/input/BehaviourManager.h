@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What acts on the level beside the player's own controls: the force fields of the world force
 // objects (an insect lamp pulls the mosquito in, a fan blows it along), and the creatures, the
 // force objects without ISWORLD: humans and birds notice the mosquito, turn on the spot towards

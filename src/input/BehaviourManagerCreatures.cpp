@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The creature half of BehaviourManager: noticing, turning, chasing and freezing.
 #include "input/BehaviourManager.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Camera frame: setting, moving and turning. The view transform is in CameraView.cpp.
 #include "input/Camera.h"
 

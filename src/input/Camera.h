@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one camera: a free-flying frame of position, view, up and side with accumulated angles.
 //
 // Movement code and mouse look turn and move it; Look() places the OpenGL view once per drawn

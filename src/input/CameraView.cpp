@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera's view transform: the only camera code that talks to OpenGL.
 #include "input/Camera.h"
 

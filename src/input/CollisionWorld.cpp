@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the level's collision models and the per-frame collision step.
 #include "input/CollisionWorld.h"
 

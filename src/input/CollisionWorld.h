@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Collision of the running level: the mosquito (a sphere of radius 0.15) against the level's
 // geometry, and the animated objects against the geometry and one another.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control modes; the numbers are shown by the HUD and stored nowhere else.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Control modes and their settings, time scaling, and the controlled object.
 #include "input/Controls.h"
 

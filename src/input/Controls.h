@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one input handler: GLUT's input callbacks land here. Holds the control mode, the held
 // keys, the option flags other components read, and the game's time scaling (ZozudezeTime
 // and pause). Its per-frame Update moves the camera and the controlled object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard bindings: the keys of every mode, the per-mode keys, function keys and arrows.
 #include "input/Controls.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse bindings: buttons per mode, mouse look, pointer recentring and the flight pitch limit.
 #include "input/Controls.h"
 

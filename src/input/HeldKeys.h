@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys and buttons the controls track as held (the comments name the shipped keys; play
 // follows the player's bindings): set by a pressed handler, cleared by a
 // released one, read once per frame by the movement of the current mode.

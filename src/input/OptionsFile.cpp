@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing the options file, and the names of keys and actions.
 #include "input/OptionsFile.h"
 

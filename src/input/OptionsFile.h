@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's options and their file: key bindings of play, mouse, volume, window and the
 // graphics toggles, kept as KEY=VALUE lines a person can read and edit. Pure C++: parsing
 // and writing need no window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls' animation choices, played on the object's own copy of its sets.
 #include "input/PlayerAnimation.h"
 

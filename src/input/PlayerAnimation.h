@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mosquito's animation sets as the controls choose them, on the object's own playback.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-frame movement of FREE, WALK and FLY: the camera moves and the controlled object follows.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GLUT- and OpenGL-backed window actions with a test override.
 #include "input/WindowActions.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window and GL side effects of the controls (pointer warp, full screen, wireframe,
 // lighting, modifier keys), kept in one place so that tests without a window can record them
 // instead. The window size comes from app/WindowQueries.h.

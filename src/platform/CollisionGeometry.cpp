@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Point, ray and triangle tests in double precision.
 #include "platform/CollisionGeometry.h"
 

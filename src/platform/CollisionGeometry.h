@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact tests between one triangle and a point, a ray or another triangle, used by the
 // collision models' leaves. Computed in double precision from float input; degenerate triangles
 // (zero area) behave as the segments or points they are, and nothing divides by zero.

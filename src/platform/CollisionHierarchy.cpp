@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Binned surface-area-heuristic build of the collision hierarchy.
 #include "platform/CollisionHierarchy.h"
 

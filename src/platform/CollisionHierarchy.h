@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the flattened bounding-volume hierarchy of a collision model (binned surface area
 // heuristic). Internal to the collision library.
 #pragma once

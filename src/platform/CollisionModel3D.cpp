@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Collision models: triangle storage, placement and the hierarchy walks of the three queries.
 #include "platform/CollisionModel3D.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Triangle-model collision: sphere, ray and model-against-model tests on a triangle soup.
 //
 // A model collects triangles (setTriangleNumber, addTriangle), is made ready once by finalize

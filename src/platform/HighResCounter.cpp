@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Monotonic nanosecond counter with a test override.
 #include "platform/HighResCounter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stand-in for the operating system's high-resolution performance counter.
 //
 // QueryCounter() reads a monotonic clock in ticks, QueryFrequency() gives ticks per second.

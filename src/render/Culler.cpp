@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Culling methods, back-to-front sorting and the staged drawing of a level's visible objects.
 #include "render/Culler.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-frame culling of a level's objects and the ordered drawing of the visible lists.
 //
 // Cull fills the level's visible opaque and visible transparent lists and gives each visible

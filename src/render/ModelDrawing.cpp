@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The object draw in its three paths, the bounding-box draws and the object matrix.
 #include "render/ModelDrawing.h"
 

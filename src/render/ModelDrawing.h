@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing a scene object with its MD2 model through the model's draw mode (0 immediate mode,
 // 1 vertex arrays, 2 buffer objects), with the per-draw updates that belong to the object:
 // path step, spin and animation playback. All functions need a GL context.

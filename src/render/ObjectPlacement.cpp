@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The object placement matrix, built the way the GL matrix stack builds it.
 #include "render/ObjectPlacement.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An object's placement as the object draw applies it (position, turns, model rotation, ROTONCEY
 // and the turn from the MD2 files' z-up storage), without the scale, computed in plain C++.
 // With an identity current matrix it equals what ObjectMatrix reads back from GL.

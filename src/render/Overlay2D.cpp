@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 2D overlay brackets on the OpenGL matrix and attribute stacks.
 #include "render/Overlay2D.h"
 

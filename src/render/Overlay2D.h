@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flat 2D drawing on top of the 3D scene: the dark overlays, the HUD gauge, screen effects.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen-effects object's textures, the sky and ground, and the full-screen effects made
 // from a copy of the frame.
 #include "render/ScreenEffects.h"

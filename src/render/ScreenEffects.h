@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything a running level's frame draws besides its objects: the scrolling sky and the
 // ground behind the scene, planar reflections in objects marked reflective, and full-screen
 // effects made from a copy of the frame (the ZozudezeTime motion blur with its soft-focus mask,

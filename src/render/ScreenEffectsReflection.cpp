@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Planar reflections: the scene mirrored in y = 0 inside each reflective surface's stencil.
 #include <vector>
 

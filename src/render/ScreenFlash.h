@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A request for the blur flash of the running level's screen effects: whoever wants the screen
 // to swim (a plug making the mosquito sick) fills it; the in-game frame draws the flash once
 // and clears it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line reading and value parsing for the content files.
 #include "world/ContentText.h"
 

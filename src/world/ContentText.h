@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The value syntax shared by the content files: bounded lines, key prefixes, stream-style
 // numbers and comma lists.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scene object of kind Force ("PSO"): its force box pushes or pulls the player.
 #pragma once
 

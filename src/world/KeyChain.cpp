@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key chain: one table row per step, in the order the keys must appear.
 #include "world/KeyChain.h"
 

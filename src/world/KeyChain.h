@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chain of object-description keys. Keys must appear in chain order: a line is compared
 // with the keys from the current step on, the first key it begins with is applied, and the
 // step moves past that key. Keys before the current step are never tried again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes placed objects as level file blocks.
 #include "world/LevelFileFormat.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a level file as the editor saves it: one START ... END block per placed object,
 // holding only what the model-info file cannot restore.
 #pragma once

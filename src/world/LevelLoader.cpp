@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LevelLoader: lifecycle and the readers of block files and model-info files.
 #include "world/LevelLoader.h"
 

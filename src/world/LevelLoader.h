@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The content of one level: reads level files, model lists, texture lists and model-info files
 // into ModelInfo records, turns records into placed objects with shared textures and models,
 // owns all of them, and writes the placed objects back as a level file.

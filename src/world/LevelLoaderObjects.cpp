@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LevelLoader: turning records into placed objects with shared textures and models, and
 // freeing them with the level.
 #include "world/LevelLoader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LevelLoader: writing the placed objects back as a level file.
 #include "world/LevelLoader.h"
 

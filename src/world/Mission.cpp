@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mission list and mission files: the block reader, the writers, unlocking and the lists the
 // selection screens show.
 #include "world/Mission.h"

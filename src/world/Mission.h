@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mission list: reads "Data/Mission/mislist.txt" and the mission files it names, writes
 // them back, unlocks successors, fills the selection screens' lists and owns the mission logic.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mission logic: objectives checked while a level runs, the creatures' reactions to the
 // mosquito entering their force boxes, blood damage and the verdict.
 #include "world/MissionLogic.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decides while a level runs whether its mission is still running, accomplished or lost.
 // Holds the mission's objectives as its working state, reacts when the mosquito enters the
 // force box of a key location, egg, human or anti-mosquito plug, keeps the player's blood in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One mission as read from its mission file: name, level, light setting, goals, successor,
 // campaign, availability and briefing. A plain value record, copied freely.
 #pragma once

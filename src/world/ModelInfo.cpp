@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry defaults of the object-description record.
 #include "world/ModelInfo.h"
 

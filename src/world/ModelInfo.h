@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record that the object-description keys fill: one entry of a level, of the model or
 // texture palette, or the defaults of one model read from its model-info file.
 #pragma once

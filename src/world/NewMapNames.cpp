@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names of a level saved as a new map.
 #include "world/NewMapNames.h"
 

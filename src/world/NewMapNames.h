@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file names and mission name a level gets when the editor saves it as a new map.
 #pragma once
 

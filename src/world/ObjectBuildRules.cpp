@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Instance names, creature kinds and force box edits.
 #include "world/ObjectBuildRules.h"
 

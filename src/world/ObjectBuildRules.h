@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain rules by which a record becomes a placed object: instance names, creature kinds
 // and force box edits.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renumbering objective ids with their level, and checking them against a loaded level.
 #include "world/ObjectiveTargets.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping a mission's objectives on the objects they mean. Missions name objects by id (the
 // object's place in its level, from 1), so a level saved after objects were deleted or added
 // renumbers its missions' ids with it; and a level checks, when it loads, that its objects can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The goals of one mission and, while a level runs, how far the player has got with them.
 // A plain value record: a mission record holds the goals as read, the mission logic a working
 // copy. The defaults mean "nothing to do": no objective active and every done flag true.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a placed object owns beyond its fields: the display list of its bounding box.
 #include "world/SceneObject.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A placed object of a level: the record that drawing, movement, forces, creatures, mission
 // logic and the editor share. Objects are created by LevelLoader and belong to the level; the
 // texture and model pointers are shared and owned by the loader's lists.

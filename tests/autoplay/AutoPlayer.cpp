@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automated player: plays one campaign mission from its objectives alone and records the
 // play as a replay file, through the same recorder as `zumbrel --record`. It opens the
 // game's window as the program does, hands every input to the recording session (which

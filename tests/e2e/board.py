@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A green board to measure the game's camera by, for the end-to-end tests: its model, texture and
 model-info file, and the eye's distance from it, height and sideways offset, found from where the
 board's edges fall on the screen. The camera follows 1 unit behind the mosquito with a 45-degree

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The campaign as the kept playthroughs and the automated player meet it: the missions in
 list order, and a scratch copy of the content in which the first N of them are unlocked, so
 that item N of the campaign list is mission N."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real zumbrel binary the way a player does: real X events through xdotool,
 screenshots through ImageMagick. Each Game runs in a fresh game directory that holds a copy
 of the built Data/ tree."""

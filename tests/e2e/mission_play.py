@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Steps the mission tests share: the first campaign mission from the main menu to free
 flight, taps of the forward key, and waiting for a picture."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What OpenAL Soft's wave backend has written so far: 16-bit stereo frames after the data
 chunk's header (its size fields are only filled in when the device closes)."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The automated player wins every campaign mission from its objectives alone, on the content
 as it is now (where the kept replays only hold for the content they were recorded on): in a
 scratch copy of the content with the missions before it unlocked, it plays the mission to the

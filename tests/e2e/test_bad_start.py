@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up with bad input: an unknown option, no Data/ anywhere, a Data/ the player may not
 read. Each gives a clear message on standard error and a non-zero exit before any window
 opens; none crashes."""

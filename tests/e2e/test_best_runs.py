@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Best runs through the real binary: a win in play keeps the mission's best run in the game
 folder (best/<mission>.zrp, an ordinary replay with the path and time of the run), a slower win
 leaves it, a faster one replaces it, a loss and a replay write nothing; the campaign list shows

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Collision in the real game, measured on the screen: the first mission's level is replaced by a
 floor and a green board standing on it 3 units ahead of the mosquito (see board.py). The mosquito
 walks onto the floor and into the board: its height must be the 0.15 of its radius and the board

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The human of the living room as a player meets it: the mosquito starts on the floor behind
 the human, takes off and is noticed, and the human starts to turn round; in ZozudezeTime the
 mosquito glides forward into the human's bite zone, and the human freezes (the picture of it

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Keys pressed while the editor's pop-up menu is open, with the real mouse on GLUT's pop-up
 windows: freeglut ends the program when a menu is created or destroyed while one is open, yet
 it still delivers keys then. Ctrl+Z on an added object (the menus must follow the level),

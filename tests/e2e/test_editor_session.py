@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """An editing session as a level designer runs it, with the real mouse on GLUT's pop-up menus:
 the level opens from the editor list; right button, "Add new object", a chair; Ctrl+Z takes
 it away and Ctrl+Y brings it back; the keys move it; "Select a texture" gives it another one;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real binary heard through OpenAL Soft's wave backend: in the first mission the
 mosquito's buzz starts on take-off and stops on landing. Creatures may call now and then, so
 the buzz is told from the rest by how much louder the mix is while it plays."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Losing focus pauses: in flight, the pointer leaves the window (without a window manager
 the keyboard goes with it) and the pause overlay comes up; it stays when the pointer comes
 back, and Enter on CONTINUE resumes."""

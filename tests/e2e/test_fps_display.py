@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """F2 draws the white frame-rate text at the top right of the window, over the menu, and the
 run's performance report "Performance.txt" appears; F2 again takes the text away."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The ghost of a mission's best run through the real binary: with a best run kept, the
 mission shows a see-through mosquito where the run flew (here a path moved to hover just above
 the mosquito's start), key 8 takes it away and brings it back, and the player is not moved by

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The insect lamp in the real game. The lamp hangs at (1.5, 1, 0) and the mosquito starts at
 the origin, inside the lamp's force box, and touches no key. Walking, it sinks faster than the
 lamp lifts it, so the lamp drags it across the floor to below itself; hovering, it is pulled up

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The installed game: `cmake --install` into a scratch prefix, started from an empty folder
 with a scratch XDG_DATA_HOME. It prepares its per-user game directory from the installed
 content, opens its window and quits with status 0 on Esc; a second start after an update keeps

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The playthroughs kept in tests/replays/ still end as they were recorded: every campaign
 mission won by its own replay and the first mission lost. Each is replayed in a fresh copy of
 the content as shipped, where only the first mission is unlocked: a replay starts the mission

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The first campaign mission lost as a player loses it: take off, turn towards the awake
 human with the arrow keys, steering by the picture, and fly into it. The game-over overlay
 comes up, and RESTART brings the level back behind its briefing."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The menus driven as a player drives them: w/s move the cursor, Enter chooses. Opens the
 credits, each mission list and the options, comes back from each, and quits through QUIT
 with status 0.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Rebinding through the options screen, kept between runs: forward moves from w to z on the
 options screen, the game quits, and in the next runs (recorded, so that each ends by printing
 where the mosquito is) holding w in flight leaves it where it hovers and holding z flies it."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A mission played as a player plays it: START GAME, the first mission of the campaign, the
 loading bar, the level behind its briefing, Enter, walking and flying with the keys, Delete
 back to the main menu (the level is unloaded) and Esc. The first mission's level gets two

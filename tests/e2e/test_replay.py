@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Record and replay through the real binary: a run recorded on the second mission by driving
 the game with real X events replays to the very state the recording ended in, twice, in a copy
 where only the first mission is unlocked, and leaves every file of the game folder as it was;

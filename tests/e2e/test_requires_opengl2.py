@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Without OpenGL 2.0 the game says so and ends with status 1 instead of running on."""
 
 import os

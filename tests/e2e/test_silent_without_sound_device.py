@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Without any sound device the game says so once and runs on silently: a mission is played,
 the mosquito takes off and lands, the level is left and the game quits with status 0."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Outside the rooms the level stands under a cloudy sky on grass: the first mission's level,
 the free camera (key 2) lifted above the room with r, looking out level."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The game opens its window, reports OpenGL 2.0, clears a stale error log, and Esc quits
 with status 0, closing its sound device on the way out."""
 

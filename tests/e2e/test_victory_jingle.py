@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real binary heard through OpenAL Soft's wave backend: flying the first mission to its key
 location plays the victory jingle. The jingle is told from the mosquito's buzz (600 Hz and its
 harmonics) by its own notes, E and G above the buzz (659 and 784 Hz)."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The first campaign mission won as a player wins it: take off with the mouse, fly straight
 ahead with the forward key to the key location before the windows, see the level-finished
 overlay, and find the next mission unlocked in the mission file on disk and in the campaign

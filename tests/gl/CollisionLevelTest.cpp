@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Forces and collision in the running game: the object placement the collision models take,
 // the in-game frame's force and collision steps (an insect lamp pulling a hovering mosquito,
 // the floor under a walking one, no forces in the free camera), and the shipped rooms, which

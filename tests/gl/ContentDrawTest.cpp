@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every model of the palette and the menu backdrop, created the way a level creates its
 // objects (texture upload, model in buffer-object mode) and drawn with the game's object draw:
 // each animation set shows a textured model seen from its front.

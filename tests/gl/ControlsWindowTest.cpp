@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls' window and GL side effects, through the real GLUT window of the test binary.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creatures driven through the real in-game frame on a hand-driven clock: noticing, turning,
 // chasing, freezing in ZozudezeTime, standing still in FREE and EDITOR, and the same creature
 // sounds in every run.

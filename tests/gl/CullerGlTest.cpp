@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The culler on real objects in a GL context: the three methods on one scene, the staged
 // drawing with view blockers and force boxes, the see-through fade.
 #include <gtest/gtest.h>

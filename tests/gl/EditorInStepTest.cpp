@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What depends on the edited level's objects follows every edit: the collision models while
 // collision is on in the editor, and the missions that name the level's objects by id, which
 // a save renumbers together with the level (all files or none). A level that loads reports

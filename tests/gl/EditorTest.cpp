@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level editor on a running level: its pop-up menus, selecting, adding, deleting, saving,
 // undo and redo, the unsaved-changes mark and the status lines, driven through the game's own
 // frame, keys and menu callbacks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen effects inside the in-game frame: made at level start and released with the level,
 // motion blur following ZozudezeTime, the effect list and the mirrored floor of step 11 and 13,
 // and the flash request of step 14.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-game frame driven through RunFrame on a hand-driven clock: loading one object per
 // frame, level start, the ZozudezeTime budget, levels without a player, and the unload on
 // every way out of a level.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scene objects made from level records with real MD2 models and image textures, and levels
 // saved and read back through them.
 #include <cstdint>

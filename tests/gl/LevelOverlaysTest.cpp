@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The overlays of a running level as pixels, and what their choices do.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>

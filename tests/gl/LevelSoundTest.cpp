@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level's sound bookkeeping on a real OpenAL device: the status jingles and the gains made
 // at level start, one buffer per file however many objects name it, the listener at the
 // camera, and nothing left of any source or buffer once the level is unloaded.

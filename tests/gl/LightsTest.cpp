@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Light sets and model materials, seen in the pixels they light.
 #include "assets/Lights.h"
 #include "gl/ModelTestScene.h"

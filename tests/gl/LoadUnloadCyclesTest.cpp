@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every shipped level loaded from the menu, played for a moment and left again, many times:
 // nothing the level made in the GL or in OpenAL outlives it, and memory does not grow.
 // ZUMBREL_LOAD_CYCLES sets the number of rounds (default 6); each prints its figures.

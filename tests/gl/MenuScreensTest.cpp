@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The white screens as pixels: where each text lands, in which colour, and the loading bar.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmap text placement of Menu, read back from the window.
 #include "game/Menu.h"
 

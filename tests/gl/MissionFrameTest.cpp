@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mission logic inside the in-game frame: touches of force boxes around the camera, the
 // verdict raising the level-finished overlay (with the next mission unlocked on disk) or the
 // game-over overlay (whose RESTART brings the level back), the gauge over the level, and the

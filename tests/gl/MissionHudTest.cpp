@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heads-up display in real pixels: the mission gauge's bars and mark, and the help
 // overlay's lines in play and in the editor.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing objects through the three paths, into the framebuffer of the GL test window.
 #include "assets/Lights.h"
 #include "gl/ModelTestScene.h"

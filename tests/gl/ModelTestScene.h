@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small scene for drawing models in the GL test window: a perspective view down −z, a
 // textured test model written to a scratch directory, and an image writer for textures.
 #pragma once

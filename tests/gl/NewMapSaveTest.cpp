@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's "save as new map": a new level file, a new mission file and a list entry, never
 // overwriting an earlier map, and a saved map that stands outside the campaign.
 #include <gtest/gtest.h>

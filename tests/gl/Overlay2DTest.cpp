@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 2D overlay brackets: pixel coordinates either way up, and everything restored after.
 #include "render/Overlay2D.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Overlay text in real pixels over bright and busy backgrounds: every glyph pixel against each
 // of its eight neighbours outside the glyphs reaches a contrast of 4.5 : 1, and the glyphs keep
 // their colour and place.

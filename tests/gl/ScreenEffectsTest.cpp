@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen effects in real pixels: sky and ground, the mirrored floor, the motion blur's
 // feedback and mask, the screen copy across a resize, the blur flash, and the GL state each
 // effect leaves behind.

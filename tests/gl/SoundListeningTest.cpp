@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound proven by listening: OpenAL Soft's wave backend records what is mixed, and the tests
 // measure the recording. Placement left and right of the listener, the pitch of the
 // time factors, the loop source taking a new sound, and damaged files that play nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Textures: decoded bytes as OpenGL receives them, the three filtered names, and the screen
 // texture.
 #include "gl/ModelTestScene.h"

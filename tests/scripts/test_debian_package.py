@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """`cpack -G DEB` makes a package laid out as Debian's games are: the program in /usr/games, all
 of its content in /usr/share/games/zumbrel, a manual page that renders without a warning, a
 machine-readable copyright file, the Debian and upstream changelogs, a valid desktop entry whose

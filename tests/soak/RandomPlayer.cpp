@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded random player: opens the game's window as the program does and drives the real
 // callbacks with keys, special keys, mouse buttons and motion, window resizes, menu choices
 // and the editor's pop-up menu choices, for a given number of seconds. Run under the

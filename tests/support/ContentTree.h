@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built content tree for the content tests: a copy of <build>/Data in a scratch directory
 // (loading a model writes its log beside it, and the game reads "Data/..." relative paths),
 // and helpers that list its files and the files its text names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading back what a test drew into the GL test window's back buffer, with y measured down
 // from the top edge like the game's text coordinates.
 #pragma once

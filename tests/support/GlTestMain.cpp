@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry of the GL test binary: one hidden GLUT window with a real context for every test.
 #include "base/GL.h"
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window queries whose elapsed milliseconds follow the high-resolution counter, so that timed
 // messages expire by the test's hand-driven clock rather than by how fast the machine runs.
 // The window size still comes from GLUT. Installed for one scope.

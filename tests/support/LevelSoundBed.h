@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A level test bed with the game's sounds beside its models and the sound device open (on
 // whichever OpenAL backend the environment chose), as the game opens it at start-up.
 #pragma once

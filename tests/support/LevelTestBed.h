@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game state machine with the built models and textures in its scratch directory, levels and
 // missions written by the test, and the game clock on a hand-driven counter: for driving the
 // in-game frame through RunFrame. Needs the GL test window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small MD2 models for tests, described in code and turned into file bytes by WriteMD2.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game state machine wired to its own camera, controls and text drawer, started in a scratch
 // directory that holds the mission files a test writes, plus a display frame as the game's
 // display callback runs it. Needs the GL test window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh empty directory that becomes the working directory for one test and is removed
 // afterwards, so tests that write "error.txt", logs or level files never see each other's.
 #pragma once

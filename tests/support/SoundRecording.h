@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What OpenAL Soft's wave backend has mixed so far, read while it is still writing: the file
 // named by ALSOFT_WAVE_OUT, 16-bit stereo. Its size fields are only written when the device
 // closes, so the samples are everything after the data chunk's header. Plus the measures the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WAV files made in the test: PCM tones and the byte images of damaged files.
 #pragma once
 

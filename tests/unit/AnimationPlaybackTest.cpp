@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playback of an object's animation sets: frame steps, looping, queued sets, the stop at the
 // end of a set and the time steps that must not advance anything.
 #include <gtest/gtest.h>

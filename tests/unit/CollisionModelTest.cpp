@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The triangle-collision library on hand-made cases: what counts as a touch, the ray's segment,
 // model against model, reports in world and model coordinates, and inputs that must not break it.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The collision library against a brute-force oracle: every triangle tested, in double
 // precision, written independently of the library. Seeded random meshes (with some degenerate
 // triangles), rigid placements, spheres, rays and mesh pairs. Wherever the oracle's distance to

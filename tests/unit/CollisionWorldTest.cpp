@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level's collision step on small made-up levels: walls that stop the mosquito at any
 // speed, the floor, creatures that are obstacles only once frozen, animated objects put back
 // when they run into something, the frame-model groups and the view-blocking marks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options: what each command line asks for and what reaches glutInit.
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built content tree: every file a content file or the game names exists, every picture
 // decodes (with alpha only where the game must blend it), every sound decodes in the channel
 // layout its use needs, and the flight buzz loops without a click.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The content generator writes the same bytes on every run, and they are the ones the build
 // put into <build>/Data.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mission list, the missions and their levels, read by the game's own readers: the
 // campaign starts with its only unlocked mission and chains through the rest, every level
 // reads without an unknown line, has one player (the mosquito) and keeps its objects inside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model-info files and the model palette, read by the game's own key chain: every line of
 // every model-info file is a key in chain order (a key out of order would be dropped without
 // a word), every model has its model-info file and is in the palette, and each model's record

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated MD2 models. Each file is checked with a reader of its own, as strict as other
 // MD2 tools are (limits, offsets, indices, frame names, glCommands), then loaded with the
 // game's loader: the animation sets the game plays exist and differ, the size suits the

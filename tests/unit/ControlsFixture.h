@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A camera, controls and game state machine wired as the game wires them, with the window
 // queries and window actions replaced so that no window is needed; the window actions are
 // recorded for the tests to check.

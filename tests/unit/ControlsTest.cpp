@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key, button and motion bindings of Controls, driven the way GLUT calls them.
 #include <cmath>
 #include <functional>

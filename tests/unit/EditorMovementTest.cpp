@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's per-frame update: held keys move the camera and the selected object, scale,
 // turn, change the force box, the view and the camera distance, within their limits.
 #include <functional>

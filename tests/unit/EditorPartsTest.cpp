@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's window-free parts: the undo history, taking objects out of a level and back,
 // the pop-up menus' labels and the status lines' texts.
 #include <gtest/gtest.h>

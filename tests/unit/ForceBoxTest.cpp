@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The force box as a bite zone and force field: an open box around the object's position.
 #include <gtest/gtest.h>
 

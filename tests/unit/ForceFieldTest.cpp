@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The force fields: the pull of an attracting force at its centre, at its radius and close in
 // (capped, landing on the centre), the push of a directional one, the strict box test, boxes
 // that add up, and steps too long to apply.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user game directory: seeded from the shipped content, refreshed by updates, and never
 // overwriting a file the game has written; and the choice of the folder the game runs in.
 #include <filesystem>

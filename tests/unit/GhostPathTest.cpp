@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ghost's place on its path at a moment of the mission clock, and the clock as shown.
 #include <cmath>
 #include <limits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording and replaying: the game meets each input at the start of the frame after it
 // arrived, its clock advances by the frame's duration and nothing else, and a replay gives it
 // exactly what the recording did, without touching the live window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves killed at random moments: every file the game writes is afterwards either its whole old
 // or its whole new version, and the leftovers of the cut-short save are cleared at the next
 // start. A full disk and a folder the game may not write to fail the save, say so, and leave

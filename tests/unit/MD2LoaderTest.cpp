@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MD2 loading: decoding, validation of damaged files, the per-model log, set grouping and
 // bounding boxes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The indexed mesh: de-duplication must give exactly what a plain linear search gives, and
 // poses mix two key frames.
 #include <gtest/gtest.h>

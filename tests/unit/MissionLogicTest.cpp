@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mission rules on hand-made levels: touches of key locations, eggs, humans and plugs,
 // the bite and blood checks, collision damage and the verdict. The status jingles play through
 // real OpenAL (its null backend), so a test can see which one a touch started.

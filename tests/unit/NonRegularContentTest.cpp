@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Content paths that are not regular files (a folder, /dev/zero, a FIFO) are refused by every
 // reader exactly like a missing file: reported, skipped, no exception, no endless read, no wait
 // for a writer.

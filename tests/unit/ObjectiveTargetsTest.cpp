@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Objective ids following their objects when a level is saved, and the objectives a loaded
 // level's objects cannot meet.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options file: what it writes reads back the same, damaged lines and damaged files fall
 // back to the defaults with a message, and a key bound elsewhere swaps.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walking and flying with a hand-driven frame time: each Update gets its seconds directly.
 #include <cmath>
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replay files: what is written reads back the same, and a file that is cut short, changed or
 // from another version is refused whole, with a message that says why.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contrast formulas against published figures, and the outline colour chosen for each of
 // the game's text colours.
 #include "game/TextContrast.h"

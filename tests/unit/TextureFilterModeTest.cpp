@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program-wide texture filter mode: set and cycle.
 #include <gtest/gtest.h>
 

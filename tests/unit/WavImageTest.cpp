@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WAV check that stands before ALUT: sound files pass as their canonical image, damaged
 // ones are refused with the reason, and no size field is believed beyond the bytes there.
 #include <gtest/gtest.h>

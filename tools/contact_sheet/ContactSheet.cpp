@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zumbrel_contact_sheet BUILD_DIR SHEET.png [ROOMS.png] [--only TEXT] [--tile PIXELS] [--back]
 // Renders every model of the model list (each animation set of a creature in its own tile)
 // and the menu backdrop through the game's own loader and object draw, under a real GL

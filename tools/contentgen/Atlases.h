@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layouts of the atlas textures: which rectangle of which picture holds which material. The
 // texture painters and the model builders both read them, so the two always agree.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu backdrop picture: a pale sky, the title and a big tiger mosquito, with the middle
 // left light for the menu items that are drawn over it.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu backdrop: a flat 24 x 18 panel, its bottom edge at the origin, facing +z towards the
 // menu camera. The menus draw it at scale 0.05, 0.45 below and 1 in front of the camera, where
 // it just fills the view; bg.jpg covers it exactly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bird: a robin-like bird half a unit long with a wingspan of about 0.8, its body centre at
 // the origin, beak towards -z. Set 0 glides, set 1 beats its wings (the creature code plays
 // set 1 for everything it does).

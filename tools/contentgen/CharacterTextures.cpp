@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Atlases of the human, the mosquito and the bird. Each part is painted in the layout its
 // model gives it: fu runs round a lathe part from its back (0) through its front (0.5), fv from
 // the part's start (0) to its end (1).

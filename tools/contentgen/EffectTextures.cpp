@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sky, grass, the soft-focus mask, the default grey, the window glass, the key-location glow
 // and the egg shell.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Furniture for the living room, the kitchen and the bedroom, at real sizes. Each piece stands
 // on the floor with its centre at the origin and its front (the side one sits or looks at it
 // from) towards -z. Plain wooden and upholstered pieces repeat the wood and fabric textures;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared furniture atlas: sixteen material swatches for pieces made of several materials.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The human: 1.79 units tall, feet on the ground at the origin, facing -z, in a red T-shirt and
 // jeans. Eleven animation sets; the creature code plays 1 while turning and chasing (a run),
 // 6 when a chase ends (calming down) and 10 when nothing happens (idle).

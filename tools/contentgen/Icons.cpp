@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A z-buffered orthographic rasteriser: enough for one textured model on a clear background.
 #include "Icons.h"
 

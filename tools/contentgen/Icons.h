@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's desktop icon: the game's own mosquito drawn by a small software renderer, so
 // the icon needs no display to build and always matches the model the player flies.
 #pragma once

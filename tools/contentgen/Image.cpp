@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting and encoding of generated images.
 #include "Image.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An RGBA picture in floating point with the painting operations the textures need, and its
 // encoding as PNG or JPEG through FreeImage.
 #pragma once

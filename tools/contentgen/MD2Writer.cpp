@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MD2 encoding. MD2 stores z up: a world point (x, y, z) is the MD2 vertex (z, x, y), which the
 // game's draw turns back with its two fixed rotations.
 #include "MD2Writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encodes a model as a Quake II MD2 file: magic "IDP2", version 8, one skin name, texture
 // coordinates, triangles, every key frame and a glCommands block of single triangles, so that
 // other MD2 tools read the files too.

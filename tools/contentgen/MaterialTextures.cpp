@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tileable surface materials: wood, floorboards, wallpapers, tiles, fabric, carpet, plaster.
 #include <algorithm>
 #include <cmath>

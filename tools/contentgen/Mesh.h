@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Triangle meshes as the generator builds them: positions and normals in world units (y up,
 // the model's front towards -z), texture coordinates per triangle corner, and up to two bones
 // per vertex for posing. Triangles are counter-clockwise seen from outside; the MD2 writer

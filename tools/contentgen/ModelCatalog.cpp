@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model files of the game and the builder behind each.
 #include "Models.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The builders of every model and the list of model files they become.
 #pragma once
 

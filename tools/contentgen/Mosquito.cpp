@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's mosquito: a tiger mosquito about 0.3 units long from the tip of its proboscis to
 // the tip of its abdomen, its body centre at the origin (where the collision sphere of radius
 // 0.15 sits), feet 0.15 below it, hind legs raised as these mosquitoes hold them.

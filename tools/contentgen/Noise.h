@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deterministic noise for procedural textures: an integer hash (no library random numbers,
 // whose sequences differ between standard libraries) and tileable value noise.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mission objects: the egg, the anti-mosquito plug, the key-location ring and the two force
 // objects (an insect lamp that attracts and a standing fan that blows). Each stands with its
 // base (or, for the plug, its back against the wall) at the origin and faces -z.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the generated files under one root directory. Each file is written beside its target
 // under a temporary name and then renamed over it, so a reader never sees half a file; a file
 // that already holds the same bytes is left untouched.

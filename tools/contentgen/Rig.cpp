@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Posing and baking of rigged meshes.
 #include "Rig.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bone hierarchy for posing characters: each bone turns about its joint (the pivot, given in
 // the rest pose) and carries its children along. Key frames are baked from named clips.
 #pragma once

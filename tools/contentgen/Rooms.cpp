@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Room shells: walls that face into the room with door and window openings lined by reveals,
 // floors at height 0 and ceilings, plus the door and the window that fill the openings. The
 // openings' places are listed beside each room; the level files put the doors and windows there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Low-polygon primitives in world units with outward normals and corner coordinates in metres
 // (u to the right and v upwards as seen from outside). Round surfaces share their vertices so
 // that they shade smoothly; flat faces have vertices of their own so that edges stay crisp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Binding parts of a character mesh to its bones.
 #pragma once
 

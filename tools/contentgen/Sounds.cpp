@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound synthesis. Every random value comes from the hash of the sample index, so the files
 // are the same on every run.
 #include "Sounds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sound effects, synthesised: the mosquito's flight buzz (a seamless loop), two
 // human and two bird sounds, and the two stereo status jingles.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texture files of the game and the painter behind each.
 #include "Textures.h"
 

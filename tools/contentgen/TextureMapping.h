@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the metre coordinates that the shapes give each corner into texture coordinates:
 // either repeating a tileable texture, or fitting a part into one region of an atlas
 // without distorting it (the same factor on u and v).

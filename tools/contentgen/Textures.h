@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The painters of every generated picture and the list of texture files they become.
 #pragma once
 

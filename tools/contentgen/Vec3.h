@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Double-precision vectors and rotations for building content; the game never sees them.
 #pragma once
 

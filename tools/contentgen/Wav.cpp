@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WAV encoding: a RIFF header, a "fmt " chunk for PCM and one "data" chunk.
 #include "Wav.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zumbrel_contentgen OUTPUT_DIR: writes every model, texture and sound of the game under
 // OUTPUT_DIR/Data, and the program's icons under OUTPUT_DIR/Icons. The same program always
 // writes the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MD2 file bytes from a description.
 #include "md2writer/MD2Writer.h"
 

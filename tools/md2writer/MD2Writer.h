@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds MD2 file bytes from a plain description: test models, fuzz seeds and benchmark
 // files (the content generator has a writer of its own). The layout is header, texture
 // coordinates, triangles, frames, then the glCommands block (no skins).
