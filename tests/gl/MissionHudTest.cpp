@@ -104,7 +104,7 @@ TEST_F(MissionHud, ZozudezeTimeBarShrinksGreyThenYellowThenGoes) {
     }
 }
 
-TEST_F(MissionHud, HelpShowsNineteenLinesInPlayAndTwentyFourInTheEditor) {
+TEST_F(MissionHud, HelpShowsTwentyLinesInPlayAndTwentyFourInTheEditor) {
     scratch.WriteFile("Data/Level/empty.txt", "no objects\n");
     StartWithLevels({"Data/Level/empty.txt"});
     game.SetShowStatusText(false);
@@ -131,7 +131,7 @@ TEST_F(MissionHud, HelpShowsNineteenLinesInPlayAndTwentyFourInTheEditor) {
         game.SetHelpVisible(true);
         Step(0.0);
         const FrameCapture shot;
-        const int lines = editor ? 24 : 19;
+        const int lines = editor ? 24 : 20;
         for (int i = 0; i < lines; ++i) {
             const InkExtent ink = lineInk(shot, plain, i);
             ASSERT_GT(ink.pixels, 0) << editor << " line " << i;
