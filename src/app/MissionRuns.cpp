@@ -2,6 +2,7 @@
 #include "app/MissionRuns.h"
 
 #include <iostream>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -94,7 +95,8 @@ void MissionRuns::BeginRun() {
         return;
     }
     const bool toFile = !recordFile.empty() && !fileRunBegun;
-    if (!session.BeginRun(record->missionFile, digest, toFile ? recordFile : "", error))
+    if (!session.BeginRun(record->missionFile, digest, OptionsText(game.CurrentOptions()),
+                          toFile ? recordFile : "", error))
         std::cerr << "zumbrel: cannot record: " << error << "\n";
     else if (toFile)
         recordingFile = true;
@@ -162,6 +164,13 @@ void MissionRuns::StartWatching(int missionIndex) {
                   << problem << "\n";
         return;
     }
+    // The run plays with the keys and mouse it was recorded with; nothing watched is saved.
+    ownOptions = game.CurrentOptions();
+    ownOptionsFile = game.OptionsFile();
+    // The file's options were checked when it was read.
+    std::ostringstream unread;
+    game.SetOptionsFile("");
+    game.ApplyOptions(ReplayedOptions(ParseOptions(run.options, unread), ownOptions));
     session.StartWatching(std::move(run));
     game.SetScratchMissions(true);
     game.PlayMission(missionIndex);
@@ -173,5 +182,7 @@ void MissionRuns::StopWatching() {
     game.SetScratchMissions(false);
     game.SetState(0);
     game.SetState(1);
+    game.ApplyOptions(ownOptions);
+    game.SetOptionsFile(ownOptionsFile);
     runSeen = game.RunNumber();
 }
