@@ -29,6 +29,7 @@ void Key(unsigned char, int, int) { ++delivered; }
 void Special(int, int, int) { ++delivered; }
 void Mouse(int, int, int, int) { ++delivered; }
 void Point(int, int) { ++delivered; }
+void Focus() { ++delivered; }
 void Frame() { ++framesRun; }
 
 }  // namespace
@@ -48,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     replay.ticksPerSecond = platform::QueryFrequency();
     const std::uint64_t frames = replay.frames.size();
     const std::uint64_t events = replay.events.size();
-    GameHooks hooks{Key, Key, Special, Special, Mouse, Point, Point, Point, Frame, nullptr, nullptr};
+    GameHooks hooks{Key,   Key,   Special, Special, Mouse,   Point,
+                    Point, Point, Focus,   Frame,   nullptr, nullptr};
     std::string error;
     std::unique_ptr<InputSession> session =
         InputSession::StartReplay(std::move(replay), hooks, 640, 480, error);

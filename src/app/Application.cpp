@@ -91,21 +91,6 @@ void RegisterCallbacks() {
     glutMenuStatusFunc(Menu::OnMenuStatus);
 }
 
-namespace {
-void OnEntry(int state) {
-    if (state == GLUT_LEFT) controls.FocusLost();
-}
-
-void OnWindowStatus(int state) {
-    if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED) controls.FocusLost();
-}
-}  // namespace
-
-void RegisterFocusCallbacks() {
-    glutEntryFunc(OnEntry);
-    glutWindowStatusFunc(OnWindowStatus);
-}
-
 void OnReshape(int width, int height) {
     if (height == 0) height = 1;
     glViewport(0, 0, width, height);
@@ -153,6 +138,7 @@ void OnSpecialUp(int key, int x, int y) { controls.SpecialReleased(key, x, y); }
 void OnMouse(int button, int state, int x, int y) { controls.MouseButton(button, state, x, y); }
 void OnMotion(int x, int y) { controls.MouseMotion(x, y); }
 void OnPassiveMotion(int x, int y) { controls.MousePassiveMotion(x, y); }
+void OnFocusLost() { controls.FocusLost(); }
 
 namespace {
 InputSession* activeSession = nullptr;
@@ -217,6 +203,13 @@ void SessionMouse(int button, int state, int x, int y) {
 }
 void SessionMotion(int x, int y) { Capture(ReplayEventKind::Motion, x, y); }
 void SessionPassiveMotion(int x, int y) { Capture(ReplayEventKind::PassiveMotion, x, y); }
+void SessionEntry(int state) {
+    if (state == GLUT_LEFT) Capture(ReplayEventKind::FocusLost, 0, 0);
+}
+void SessionWindowStatus(int state) {
+    if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED)
+        Capture(ReplayEventKind::FocusLost, 0, 0);
+}
 
 void SessionIdle() {
     if (activeSession->Watching()) {
@@ -240,6 +233,7 @@ GameHooks SessionHooks() {
     hooks.motion = OnMotion;
     hooks.passiveMotion = OnPassiveMotion;
     hooks.reshape = OnReshape;
+    hooks.focusLost = OnFocusLost;
     hooks.frame = SessionFrame;
     hooks.restartClocks = RestartGameClocks;
     hooks.matchWindow = MatchWindow;
@@ -266,6 +260,11 @@ void RegisterSessionCallbacks(InputSession* session, void (*onReplayEnd)(),
     glutPassiveMotionFunc(SessionPassiveMotion);
     glutIdleFunc(SessionIdle);
     glutMenuStatusFunc(Menu::OnMenuStatus);
+}
+
+void RegisterFocusCallbacks() {
+    glutEntryFunc(SessionEntry);
+    glutWindowStatusFunc(SessionWindowStatus);
 }
 
 std::string SessionOutcomeLine(const std::string& prefix, const InputSession& session) {

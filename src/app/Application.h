@@ -41,9 +41,10 @@ void SetFixedGlState();
 
 // Registers every GLUT callback; the last one registered is the idle callback.
 void RegisterCallbacks();
-// Pauses a running level when the window loses the pointer and with it the keyboard (GLUT
-// reports no focus of its own: without a window manager, focus follows the pointer) or is
-// hidden. Not for recordings and replays, whose inputs alone must decide what happens.
+// Hands the recording session a focus-lost event when the window loses the pointer and with
+// it the keyboard (GLUT reports no focus of its own: without a window manager, focus follows
+// the pointer) or is hidden; played, it pauses a running level. After
+// RegisterSessionCallbacks, and not for a replay, whose file holds the focus events it plays.
 void RegisterFocusCallbacks();
 
 // The game's handlers and frame as a recording or replay delivers them.
@@ -70,3 +71,4 @@ void OnSpecialUp(int key, int x, int y);
 void OnMouse(int button, int state, int x, int y);
 void OnMotion(int x, int y);
 void OnPassiveMotion(int x, int y);
+void OnFocusLost();

@@ -20,11 +20,13 @@ std::unique_ptr<InputSession> InputSession::StartRecording(const GameHooks& hook
 }
 
 bool InputSession::BeginRun(const std::string& missionFile, const std::string& missionDigest,
-                            const std::string& file, std::string& error) {
+                            const std::string& options, const std::string& file,
+                            std::string& error) {
     run = Replay();
     run.ticksPerSecond = platform::QueryFrequency();
     run.missionFile = missionFile;
     run.missionDigest = missionDigest;
+    run.options = options;
     recordingRun = true;
     // A replay starts in a window of the initial size: the run's first frame says which size
     // it really had.
@@ -34,7 +36,7 @@ bool InputSession::BeginRun(const std::string& missionFile, const std::string& m
     size.b = windowHeight;
     pending.insert(pending.begin(), size);
     if (file.empty()) return true;
-    return writer.Open(file, run.ticksPerSecond, missionFile, missionDigest, error);
+    return writer.Open(file, run.ticksPerSecond, missionFile, missionDigest, options, error);
 }
 
 bool InputSession::EndRun(std::string& error) {
@@ -170,6 +172,9 @@ void InputSession::Deliver(const ReplayEvent& event) {
             if (mode == Mode::Replay && hooks.matchWindow != nullptr)
                 hooks.matchWindow(event.a, event.b);
             hooks.reshape(event.a, event.b);
+            break;
+        case ReplayEventKind::FocusLost:
+            if (hooks.focusLost != nullptr) hooks.focusLost();
             break;
     }
 }

@@ -42,6 +42,8 @@ struct GameHooks {
     void (*motion)(int x, int y);
     void (*passiveMotion)(int x, int y);
     void (*reshape)(int width, int height);
+    // The window lost the keyboard or was hidden. May be null.
+    void (*focusLost)();
     // One frame of the game: display, then idle.
     void (*frame)();
     // Makes every game clock measure from now (called once the session's counter is in).
@@ -75,11 +77,12 @@ public:
     bool Step();
 
     // Recording: keeps every frame from the next one on as a run of `missionFile`, whose
-    // content has `missionDigest`; the first frame delivers the window's size. With a
-    // `file`, the run is also written there as it happens (see ReplayWriter). False, with
-    // `error`, when the file cannot be created; the run is then kept in memory only.
+    // content has `missionDigest`, played with the options `options` (OptionsText); the first
+    // frame delivers the window's size. With a `file`, the run is also written there as it
+    // happens (see ReplayWriter). False, with `error`, when the file cannot be created; the
+    // run is then kept in memory only.
     bool BeginRun(const std::string& missionFile, const std::string& missionDigest,
-                  const std::string& file, std::string& error);
+                  const std::string& options, const std::string& file, std::string& error);
     bool RecordingRun() const { return recordingRun; }
     // The run so far (every frame since BeginRun, the one just played included).
     const Replay& Run() const { return run; }

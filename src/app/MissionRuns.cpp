@@ -3,6 +3,7 @@
 #include "app/MissionRuns.h"
 
 #include <iostream>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -95,7 +96,8 @@ void MissionRuns::BeginRun() {
         return;
     }
     const bool toFile = !recordFile.empty() && !fileRunBegun;
-    if (!session.BeginRun(record->missionFile, digest, toFile ? recordFile : "", error))
+    if (!session.BeginRun(record->missionFile, digest, OptionsText(game.CurrentOptions()),
+                          toFile ? recordFile : "", error))
         std::cerr << "zumbrel: cannot record: " << error << "\n";
     else if (toFile)
         recordingFile = true;
@@ -163,6 +165,13 @@ void MissionRuns::StartWatching(int missionIndex) {
                   << problem << "\n";
         return;
     }
+    // The run plays with the keys and mouse it was recorded with; nothing watched is saved.
+    ownOptions = game.CurrentOptions();
+    ownOptionsFile = game.OptionsFile();
+    // The file's options were checked when it was read.
+    std::ostringstream unread;
+    game.SetOptionsFile("");
+    game.ApplyOptions(ReplayedOptions(ParseOptions(run.options, unread), ownOptions));
     session.StartWatching(std::move(run));
     game.SetScratchMissions(true);
     game.PlayMission(missionIndex);
@@ -174,5 +183,7 @@ void MissionRuns::StopWatching() {
     game.SetScratchMissions(false);
     game.SetState(GameMenu::kMainMenuState);
     game.SetState(GameMenu::kCampaignListState);
+    game.ApplyOptions(ownOptions);
+    game.SetOptionsFile(ownOptionsFile);
     runSeen = game.RunNumber();
 }

@@ -2,8 +2,8 @@
 // What happens to mission runs around the frames of a recording session: each mission run in
 // play is recorded from the frame after it was chosen; the first goes into the --record file;
 // a win with a better (or first) time on the mission clock becomes the mission's best run;
-// the campaign list's watch request plays a best run as a replay; and each run in play gets
-// its mission's best run as the ghost's path.
+// the campaign list's watch request plays a best run as a replay, with the options it was
+// recorded with; and each run in play gets its mission's best run as the ghost's path.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "app/BestRuns.h"
 #include "app/InputSession.h"
+#include "input/OptionsFile.h"
 
 class GameMenu;
 class Mission;
@@ -31,7 +32,8 @@ public:
     // After every frame of a recording session: begins and ends runs, keeps a best run when
     // the frame won the mission, and starts watching when the campaign list asked for it.
     void AfterFrame();
-    // While watching: the game back on the campaign list and the session on live input.
+    // While watching: the game back on the campaign list, with the player's own options, and
+    // the session on live input.
     void StopWatching();
 
     // Whether the run going into the --record file is being recorded.
@@ -64,4 +66,7 @@ private:
     bool fileRunBegun = false;
     bool recordingFile = false;
     std::uint64_t recordedFrames = 0;
+    // The player's options and their file while a best run is watched with its own.
+    GameOptions ownOptions;
+    std::string ownOptionsFile;
 };

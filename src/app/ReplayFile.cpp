@@ -7,7 +7,10 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <sstream>
 #include <system_error>
+
+#include "input/OptionsFile.h"
 
 namespace {
 
@@ -35,16 +38,22 @@ void PutF64(std::vector<std::uint8_t>& out, double value) {
     PutU64(out, bits);
 }
 
+void PutText(std::vector<std::uint8_t>& out, const std::string& text) {
+    const auto length = static_cast<std::uint16_t>(text.size());
+    out.push_back(static_cast<std::uint8_t>(length));
+    out.push_back(static_cast<std::uint8_t>(length >> 8));
+    out.insert(out.end(), text.begin(), text.end());
+}
+
 std::vector<std::uint8_t> HeaderBytes(std::int64_t ticksPerSecond, const std::string& missionFile,
-                                      const std::string& missionDigest) {
+                                      const std::string& missionDigest,
+                                      const std::string& options) {
     std::vector<std::uint8_t> out(std::begin(kMagic), std::end(kMagic));
     PutU32(out, kVersion);
     PutU64(out, static_cast<std::uint64_t>(ticksPerSecond));
-    const auto length = static_cast<std::uint16_t>(missionFile.size());
-    out.push_back(static_cast<std::uint8_t>(length));
-    out.push_back(static_cast<std::uint8_t>(length >> 8));
-    out.insert(out.end(), missionFile.begin(), missionFile.end());
+    PutText(out, missionFile);
     out.insert(out.end(), missionDigest.begin(), missionDigest.end());
+    PutText(out, options);
     return out;
 }
 
@@ -137,11 +146,11 @@ struct RecordCounts {
     std::size_t events = 0;
 };
 
-RecordCounts CountRecords(const std::uint8_t* bytes, std::size_t size) {
+RecordCounts CountRecords(const std::uint8_t* bytes, std::size_t size, std::size_t firstFrame) {
     RecordCounts counts;
     Cursor in(bytes, size);
-    if (!in.Has(kHeaderBytes)) return counts;
-    in.Skip(kHeaderBytes);
+    if (!in.Has(firstFrame)) return counts;
+    in.Skip(firstFrame);
     while (in.Has(kFrameBytes) && in.U8() == kFrameTag) {
         in.Skip(8);
         const std::uint32_t events = in.U32();
@@ -215,6 +224,26 @@ std::string CheckReplayMission(const std::string& missionFile, const std::string
     return "";
 }
 
+std::string CheckReplayOptions(const std::string& options) {
+    if (options.size() > kLongestOptions)
+        return "options of " + std::to_string(options.size()) + " bytes";
+    for (char c : options)
+        if ((c < 0x20 || c > 0x7e) && c != '\n')
+            return "options with a byte that is neither printable nor a line end";
+    // A line this build would skip would replay the run with another option than it had.
+    std::ostringstream problems;
+    ParseOptions(options, problems);
+    if (problems.str().empty()) return "";
+    // The first report without the options file's own prefix and remedy.
+    std::string first = problems.str().substr(0, problems.str().find('\n'));
+    const std::string prefix = "options: ", remedy = "; kept the default";
+    if (first.compare(0, prefix.size(), prefix) == 0) first.erase(0, prefix.size());
+    if (first.size() >= remedy.size() &&
+        first.compare(first.size() - remedy.size(), remedy.size(), remedy) == 0)
+        first.erase(first.size() - remedy.size());
+    return "options this build does not read (" + first + ")";
+}
+
 std::string CheckReplayEvent(const ReplayEvent& event) {
     if (event.modifiers & ~kModifierBits) return "unknown modifier bits";
     const auto zero = [](std::int32_t value) { return value == 0; };
@@ -242,6 +271,11 @@ std::string CheckReplayEvent(const ReplayEvent& event) {
             if (event.a < 0 || event.a > kWindowLimit || event.b < 0 || event.b > kWindowLimit)
                 return "a window size out of range";
             return zero(event.c) && zero(event.d) ? "" : "a window size with a stray value";
+        case ReplayEventKind::FocusLost:
+            return event.modifiers == 0 && zero(event.a) && zero(event.b) && zero(event.c) &&
+                           zero(event.d)
+                       ? ""
+                       : "a focus event with a stray value";
     }
     return "an unknown kind of event";
 }
@@ -279,11 +313,18 @@ ReplayReadResult ParseReplay(const std::uint8_t* bytes, std::size_t size) {
     for (std::size_t i = 0; i < kDigestChars; ++i) in.U8();
     const std::string missionProblem = CheckReplayMission(replay.missionFile, replay.missionDigest);
     if (!missionProblem.empty()) return Refuse("damaged: " + missionProblem + " in the header");
+    if (!in.Has(2)) return Refuse("truncated: the header ends early");
+    const std::size_t optionsLength = in.U8() | (std::size_t{in.U8()} << 8);
+    if (!in.Has(optionsLength)) return Refuse("truncated: the header ends early");
+    replay.options.assign(reinterpret_cast<const char*>(bytes + in.Offset()), optionsLength);
+    in.Skip(optionsLength);
+    const std::string optionsProblem = CheckReplayOptions(replay.options);
+    if (!optionsProblem.empty()) return Refuse("damaged: " + optionsProblem + " in the header");
     const auto limit = [&replay](std::int64_t seconds) {
         return replay.ticksPerSecond > INT64_MAX / seconds ? INT64_MAX
                                                            : replay.ticksPerSecond * seconds;
     };
-    const RecordCounts counts = CountRecords(bytes, size);
+    const RecordCounts counts = CountRecords(bytes, size, in.Offset());
     replay.frames.reserve(counts.frames);
     replay.events.reserve(counts.events);
     const std::int64_t longestFrame = limit(kLongestFrameSeconds);
@@ -388,8 +429,8 @@ ReplayReadResult ReadReplayFile(const std::string& path) {
 }
 
 std::vector<std::uint8_t> EncodeReplay(const Replay& replay) {
-    std::vector<std::uint8_t> out =
-        HeaderBytes(replay.ticksPerSecond, replay.missionFile, replay.missionDigest);
+    std::vector<std::uint8_t> out = HeaderBytes(replay.ticksPerSecond, replay.missionFile,
+                                                replay.missionDigest, replay.options);
     std::size_t next = 0;
     for (const ReplayFrame& frame : replay.frames) {
         const std::vector<std::uint8_t> record =
@@ -413,8 +454,9 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& replay) {
 
 bool ReplayWriter::Open(const std::string& targetPath, std::int64_t ticksPerSecond,
                         const std::string& missionFile, const std::string& missionDigest,
-                        std::string& error) {
-    const std::string problem = CheckReplayMission(missionFile, missionDigest);
+                        const std::string& options, std::string& error) {
+    std::string problem = CheckReplayMission(missionFile, missionDigest);
+    if (problem.empty()) problem = CheckReplayOptions(options);
     if (!problem.empty()) {
         error = "cannot record " + problem;
         return false;
@@ -429,7 +471,8 @@ bool ReplayWriter::Open(const std::string& targetPath, std::int64_t ticksPerSeco
     }
     digest = std::make_unique<Sha256>();
     frames = events = 0;
-    const std::vector<std::uint8_t> header = HeaderBytes(ticksPerSecond, missionFile, missionDigest);
+    const std::vector<std::uint8_t> header =
+        HeaderBytes(ticksPerSecond, missionFile, missionDigest, options);
     Put(header.data(), header.size());
     return true;
 }

@@ -3,7 +3,9 @@
 // the game clock. `zumbrel --record FILE` writes one, `zumbrel --replay FILE` plays it back.
 //
 // A replay holds one run of one mission, from the frame after the mission was chosen; it
-// names the mission, so that it plays that mission wherever it is played back.
+// names the mission, so that it plays that mission wherever it is played back, and holds the
+// player's options as they were when the run began, since what a key or a mouse move does
+// depends on them.
 //
 // Format, version 2. All numbers little-endian; "i" signed, "u" unsigned two's complement,
 // "f" IEEE floats.
@@ -16,6 +18,9 @@
 //                     printable ASCII
 //            64 bytes SHA-256 of the mission file and its level file as recorded, lowercase
 //                     hex (see MissionContentDigest)
+//   options  u16      length n of the options, 0 to kLongestOptions
+//            n bytes  the player's options as the options file holds them (OptionsText):
+//                     printable ASCII and line ends, every line one this build reads
 //   frame    u8       'F'
 //            i64      the frame's duration in clock ticks, 0 to one hour (all frames
 //                     together at most a week)
@@ -28,6 +33,7 @@
 //                       6 motion (button held)        a b pointer x y
 //                       7 passive motion              a b pointer x y
 //                       8 window size                 a width, b height
+//                       9 focus lost                  none (all values and modifiers 0)
 //   ...any number of frames...
 //   path     (a best run only) u8 'P'
 //            f64      the mission clock's seconds when the mission was won
@@ -62,6 +68,7 @@ enum class ReplayEventKind : std::uint8_t {
     Motion = 6,
     PassiveMotion = 7,
     WindowSize = 8,
+    FocusLost = 9,
 };
 
 struct ReplayEvent {
@@ -100,6 +107,7 @@ struct Replay {
     std::int64_t ticksPerSecond = 0;
     std::string missionFile;
     std::string missionDigest;  // 64 lowercase hex digits
+    std::string options;        // the options text the run began with
     bool hasPath = false;
     BestRunPath path;           // with hasPath
     std::vector<ReplayFrame> frames;
@@ -111,6 +119,8 @@ constexpr char kMagic[8] = {'Z', 'U', 'M', 'B', 'R', 'R', 'E', 'C'};
 constexpr std::uint32_t kVersion = 2;
 constexpr std::size_t kHeaderBytes = 8 + 4 + 8;  // before the mission's name
 constexpr std::size_t kLongestMissionName = 1024;
+// The options text is about 450 bytes; room for longer key names and options to come.
+constexpr std::size_t kLongestOptions = 4096;
 constexpr std::size_t kPointBytes = 4 * 4;
 constexpr std::uint8_t kPathTag = 'P';
 constexpr std::size_t kFrameBytes = 1 + 8 + 4;
@@ -134,6 +144,10 @@ constexpr std::uintmax_t kLargestFile = std::uintmax_t{64} << 20;
 // Why a mission name or digest cannot stand in a replay, or empty when it can.
 std::string CheckReplayMission(const std::string& missionFile, const std::string& digest);
 
+// Why an options text cannot stand in a replay (too long, a byte that is not printable or a
+// line end, a line ParseOptions does not take), or empty when it can.
+std::string CheckReplayOptions(const std::string& options);
+
 // Why an event cannot stand in a replay, or empty when it can.
 std::string CheckReplayEvent(const ReplayEvent& event);
 
@@ -156,10 +170,10 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& replay);
 // file it leaves behind is refused as truncated.
 class ReplayWriter {
 public:
-    // False (with `error` set) when the part file cannot be created or the mission cannot
-    // stand in a replay.
+    // False (with `error` set) when the part file cannot be created or the mission or the
+    // options cannot stand in a replay.
     bool Open(const std::string& path, std::int64_t ticksPerSecond, const std::string& missionFile,
-              const std::string& missionDigest, std::string& error);
+              const std::string& missionDigest, const std::string& options, std::string& error);
     bool IsOpen() const { return out != nullptr; }
     void WriteFrame(std::int64_t ticks, const std::vector<ReplayEvent>& events);
     // Writes the closing record and renames the file into place. False (with `error`) when

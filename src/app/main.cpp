@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -177,19 +178,22 @@ int main(int argc, char** argv) {
     if (!EnterGameFolder(gameFolder)) return 1;
     const int replayedMission = replayFile.empty() ? -1 : FindReplayedMission(replay);
     if (!replayFile.empty() && replayedMission < 0) return 1;
-    replay = Replay();
     if (session == nullptr)
         session = InputSession::StartRecording(SessionHooks(), kInitialWindowWidth,
                                                kInitialWindowHeight);
 
-    // A replay plays on the shipped options and changes none: what it replays must not depend
-    // on the player's file, nor rewrite it.
-    const std::string optionsFile =
-        commandLine.replayFile.empty()
-            ? OptionsFilePath(Environment("XDG_CONFIG_HOME"), Environment("HOME"))
-            : "";
-    const GameOptions options =
-        optionsFile.empty() ? GameOptions{} : ReadOptionsFile(optionsFile, std::cerr);
+    const std::string playerOptionsFile =
+        OptionsFilePath(Environment("XDG_CONFIG_HOME"), Environment("HOME"));
+    GameOptions options =
+        playerOptionsFile.empty() ? GameOptions{} : ReadOptionsFile(playerOptionsFile, std::cerr);
+    // A replay plays with the options it was recorded with (checked when it was read) and
+    // saves none: only the viewer's window and volume are the player's.
+    if (!replayFile.empty()) {
+        std::ostringstream unread;
+        options = ReplayedOptions(ParseOptions(replay.options, unread), options);
+    }
+    const std::string optionsFile = replayFile.empty() ? playerOptionsFile : "";
+    replay = Replay();
 
     int glutArgc = static_cast<int>(commandLine.glutArguments.size()) - 1;
     glutInit(&glutArgc, commandLine.glutArguments.data());

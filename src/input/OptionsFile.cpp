@@ -379,6 +379,15 @@ std::string OptionsText(const GameOptions& options) {
     return out.str();
 }
 
+GameOptions ReplayedOptions(const GameOptions& recorded, const GameOptions& viewer) {
+    GameOptions options = recorded;
+    options.volume = viewer.volume;
+    options.fullscreen = viewer.fullscreen;
+    options.windowWidth = viewer.windowWidth;
+    options.windowHeight = viewer.windowHeight;
+    return options;
+}
+
 std::string OptionsFilePath(const std::string& xdgConfigHome, const std::string& home) {
     std::filesystem::path folder;
     if (!xdgConfigHome.empty() && xdgConfigHome[0] == '/') folder = xdgConfigHome;

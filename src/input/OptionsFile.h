@@ -122,6 +122,9 @@ constexpr float kMaxMouseSensitivity = 4.0f;
 GameOptions ParseOptions(const std::string& text, std::ostream& problems);
 // Every option as a line, in the order above, readable by ParseOptions.
 std::string OptionsText(const GameOptions& options);
+// The options a replay plays with: those it was recorded with (keys, mouse, graphics, ghost),
+// but the window, full screen and volume of whoever watches it, which change nothing played.
+GameOptions ReplayedOptions(const GameOptions& recorded, const GameOptions& viewer);
 
 // $XDG_CONFIG_HOME/zumbrel/options.txt, or ~/.config/zumbrel/options.txt when that is unset
 // or not absolute; "" when neither gives a place.

@@ -26,6 +26,8 @@ def path_offset(data):
     at = 20
     (length,) = struct.unpack_from("<H", data, at)
     at += 2 + length + 64
+    (length,) = struct.unpack_from("<H", data, at)  # the options
+    at += 2 + length
     while data[at] == ord("F"):
         (count,) = struct.unpack_from("<I", data, at + 9)
         at += 13 + 18 * count

@@ -42,6 +42,7 @@ void Mouse(int button, int state, int x, int y) {
 void Motion(int x, int y) { seen.push_back("motion " + std::to_string(x) + "," + std::to_string(y)); }
 void Passive(int x, int y) { seen.push_back("passive " + std::to_string(x) + "," + std::to_string(y)); }
 void Reshape(int w, int h) { seen.push_back("reshape " + std::to_string(w) + "x" + std::to_string(h)); }
+void FocusLost() { seen.push_back("focus-lost"); }
 void Frame() {
     const WindowQueries& window = ActiveWindowQueries();
     const auto nanoseconds = static_cast<long long>(gameClock->Elapsed() * 1e9 + 0.5);
@@ -75,6 +76,7 @@ GameHooks Hooks() {
     hooks.motion = Motion;
     hooks.passiveMotion = Passive;
     hooks.reshape = Reshape;
+    hooks.focusLost = FocusLost;
     hooks.frame = Frame;
     hooks.restartClocks = RestartClocks;
     return hooks;
@@ -114,6 +116,7 @@ using Kind = ReplayEventKind;
 
 const std::string kMission = "Data/Mission/kitchen.txt";
 const std::string kDigest(64, 'a');
+const std::string kOptions = "FORWARD=z\n";
 
 }  // namespace
 
@@ -126,7 +129,7 @@ TEST_F(InputSessionTest, AReplayGivesTheGameWhatTheRecordingGaveIt) {
         recording->Capture(Event(Kind::KeyDown, 'x', 1, 2));
         ASSERT_TRUE(recording->Step());
         seen.clear();
-        ASSERT_TRUE(recording->BeginRun(kMission, kDigest, "play.zrp", error)) << error;
+        ASSERT_TRUE(recording->BeginRun(kMission, kDigest, kOptions, "play.zrp", error)) << error;
 
         recording->Capture(Event(Kind::WindowSize, 800, 600));
         recording->Capture(Event(Kind::KeyDown, 'w', 400, 300, 0, 1));
@@ -142,6 +145,7 @@ TEST_F(InputSessionTest, AReplayGivesTheGameWhatTheRecordingGaveIt) {
         ASSERT_TRUE(recording->Step());
 
         recording->Capture(Event(Kind::SpecialUp, 101, 1, 2));
+        recording->Capture(Event(Kind::FocusLost, 0, 0));
         recording->Capture(Event(Kind::KeyUp, 'w', 400, 300));
         realNow += 2500000000;
         ASSERT_TRUE(recording->Step());
@@ -163,6 +167,7 @@ TEST_F(InputSessionTest, AReplayGivesTheGameWhatTheRecordingGaveIt) {
         "special-down 101 1,2 m4",
         "frame 40000000ns at 56ms 800x600 m0",
         "special-up 101 1,2 m0",
+        "focus-lost",
         "up w 400,300 m0",
         "frame 2500000000ns at 2556ms 800x600 m0",
         "frame 0ns at 2556ms 800x600 m0",
@@ -176,6 +181,7 @@ TEST_F(InputSessionTest, AReplayGivesTheGameWhatTheRecordingGaveIt) {
         ASSERT_TRUE(read.ok) << read.error;
         EXPECT_EQ(read.replay.missionFile, kMission);
         EXPECT_EQ(read.replay.missionDigest, kDigest);
+        EXPECT_EQ(read.replay.options, kOptions);
         auto replay = InputSession::StartReplay(std::move(read.replay), Hooks(), 640, 480, error);
         ASSERT_NE(replay, nullptr) << error;
         int steps = 0;
@@ -196,7 +202,7 @@ TEST_F(InputSessionTest, OnlyARecordingMovesTheLivePointer) {
     std::string error;
     {
         auto recording = InputSession::StartRecording(Hooks(), 640, 480);
-        ASSERT_TRUE(recording->BeginRun(kMission, kDigest, "play.zrp", error)) << error;
+        ASSERT_TRUE(recording->BeginRun(kMission, kDigest, kOptions, "play.zrp", error)) << error;
         ActiveWindowActions().warpPointer(320, 240);
         ActiveWindowActions().setWireframe(true);
         EXPECT_EQ(warps, 1);
@@ -224,6 +230,6 @@ TEST_F(InputSessionTest, RefusesARecordingOnAnotherClockOrAFileItCannotWrite) {
     EXPECT_EQ(error, "it was recorded on a clock of 1000 ticks per second, this build counts " +
                          std::to_string(platform::QueryFrequency()));
     auto recording = InputSession::StartRecording(Hooks(), 640, 480);
-    EXPECT_FALSE(recording->BeginRun(kMission, kDigest, "no/such/folder/play.zrp", error));
+    EXPECT_FALSE(recording->BeginRun(kMission, kDigest, kOptions, "no/such/folder/play.zrp", error));
     EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
 }

@@ -53,6 +53,26 @@ TEST(OptionsFile, WhatIsWrittenReadsBackTheSame) {
         EXPECT_THAT(text, HasSubstr(line));
 }
 
+TEST(OptionsFile, AReplayPlaysWithTheRecordedOptionsInTheViewersWindowAndVolume) {
+    const GameOptions recorded = Unusual();
+    GameOptions viewer;
+    viewer.volume = 70;
+    viewer.windowWidth = 960;
+    viewer.windowHeight = 720;
+    viewer.showGhost = false;
+    const GameOptions played = ReplayedOptions(recorded, viewer);
+    EXPECT_TRUE(played.keys == recorded.keys);
+    EXPECT_EQ(played.mouseSensitivity, 0.25f);
+    EXPECT_TRUE(played.invertMouseY);
+    EXPECT_EQ(played.drawingPath, 0);
+    EXPECT_EQ(played.culling, -1);
+    EXPECT_TRUE(played.showGhost);
+    EXPECT_EQ(played.volume, 70);
+    EXPECT_FALSE(played.fullscreen);
+    EXPECT_EQ(played.windowWidth, 960);
+    EXPECT_EQ(played.windowHeight, 720);
+}
+
 TEST(OptionsFile, ABadLineIsReportedWithItsNumberAndKeepsThatDefault) {
     struct Case {
         const char* line;

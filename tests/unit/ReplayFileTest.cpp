@@ -30,13 +30,16 @@ ReplayEvent Event(Kind kind, std::int32_t a, std::int32_t b, std::int32_t c = 0,
     return event;
 }
 
+const std::string kOptions = "FORWARD=z\nMOUSE_SENSITIVITY=0.5\nINVERT_MOUSE_Y=ON\n";
+
 // Three frames, one without input, and every kind of event.
 Replay Sample() {
     Replay replay;
     replay.ticksPerSecond = 1000000000;
     replay.missionFile = "Data/Mission/kitchen.txt";
     replay.missionDigest = std::string(32, 'a') + std::string(32, '7');
-    replay.frames = {{16000000, 3}, {0, 0}, {33000000, 6}};
+    replay.options = kOptions;
+    replay.frames = {{16000000, 3}, {0, 0}, {33000000, 7}};
     replay.events = {Event(Kind::WindowSize, 640, 480),
                      Event(Kind::KeyDown, 'w', 320, 240, 0, 1),
                      Event(Kind::SpecialDown, 102, -5, 700, 0, 6),
@@ -45,7 +48,8 @@ Replay Sample() {
                      Event(Kind::MouseButton, 0, 0, 10, 20, 2),
                      Event(Kind::MouseButton, 0, 1, 10, 20),
                      Event(Kind::Motion, 11, 21),
-                     Event(Kind::PassiveMotion, -3, 9999)};
+                     Event(Kind::PassiveMotion, -3, 9999),
+                     Event(Kind::FocusLost, 0, 0)};
     return replay;
 }
 
@@ -59,6 +63,7 @@ void ExpectSameReplay(const Replay& read, const Replay& written) {
     EXPECT_EQ(read.events, written.events);
     EXPECT_EQ(read.missionFile, written.missionFile);
     EXPECT_EQ(read.missionDigest, written.missionDigest);
+    EXPECT_EQ(read.options, written.options);
     EXPECT_EQ(read.hasPath, written.hasPath);
     EXPECT_EQ(read.path.seconds, written.path.seconds);
     EXPECT_EQ(read.path.points, written.path.points);
@@ -91,7 +96,9 @@ void PutU32(Bytes& bytes, std::size_t at, std::uint32_t value) {
 
 // Offsets in the sample's encoding.
 constexpr std::size_t kNameAt = replay_format::kHeaderBytes + 2;
-constexpr std::size_t kFirstFrame = kNameAt + 24 + replay_format::kDigestChars;
+constexpr std::size_t kOptionsAt = kNameAt + 24 + replay_format::kDigestChars + 2;
+// The sample's options are 50 bytes long.
+constexpr std::size_t kFirstFrame = kOptionsAt + 50;
 constexpr std::size_t kFirstEvent = kFirstFrame + replay_format::kFrameBytes;
 
 }  // namespace
@@ -123,7 +130,7 @@ TEST(ReplayFile, TheWriterFillsAPartFileAndPutsItInPlaceWhenClosed) {
     ReplayWriter writer;
     std::string error;
     ASSERT_TRUE(writer.Open("play.zrp", sample.ticksPerSecond, sample.missionFile,
-                            sample.missionDigest, error))
+                            sample.missionDigest, sample.options, error))
         << error;
     std::size_t next = 0;
     for (const ReplayFrame& frame : sample.frames) {
@@ -152,7 +159,7 @@ TEST(ReplayFile, TheWriterFillsAPartFileAndPutsItInPlaceWhenClosed) {
 
     ReplayWriter blocked;
     EXPECT_FALSE(blocked.Open("no/such/folder/play.zrp", 1000, sample.missionFile,
-                              sample.missionDigest, error));
+                              sample.missionDigest, sample.options, error));
     EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
 }
 
@@ -176,8 +183,9 @@ TEST(ReplayFile, AFileBeyondTheCapIsRefusedUnreadAndReadingLeavesNoSpareRoom) {
 
     // Mostly empty frames, the densest a recording gets, and frames with input: the lists hold
     // what the file holds and no more, so reading keeps about twice the file at most.
-    Replay replay;
+    Replay replay = Sample();
     replay.ticksPerSecond = 1000;
+    replay.events.clear();
     replay.frames.assign(100000, ReplayFrame{16, 0});
     for (std::size_t i = 0; i < replay.frames.size(); i += 97) {
         replay.frames[i].eventCount = 2;
@@ -246,6 +254,30 @@ TEST(ReplayFile, DamageIsNamed) {
     cases.push_back({"cut in the mission name", Bytes(whole.begin(), whole.begin() + kNameAt + 3),
                      "truncated: the header ends early"});
 
+    // The options: cut short, a byte no options file holds, a line this build does not take
+    // (it would replay the run with another option than it had), longer than allowed.
+    cases.push_back({"cut in the options", Bytes(whole.begin(), whole.begin() + kOptionsAt + 7),
+                     "truncated: the header ends early"});
+    Bytes optionsByte = whole;
+    optionsByte.at(kOptionsAt + 9) = '\r';
+    cases.push_back({"options byte", Rehashed(optionsByte),
+                     "damaged: options with a byte that is neither printable nor a line end in "
+                     "the header"});
+    Replay unknownOption = Sample();
+    unknownOption.options = "FORWARD=z\nTURBO=ON\n";
+    cases.push_back({"unknown option", EncodeReplay(unknownOption),
+                     "damaged: options this build does not read (line 2: unknown option TURBO) "
+                     "in the header"});
+    Replay badKey = Sample();
+    badKey.options = "FORWARD=NUMPAD_9\n";
+    cases.push_back({"unknown key", EncodeReplay(badKey),
+                     "damaged: options this build does not read (line 1: no key is called "
+                     "\"NUMPAD_9\") in the header"});
+    Replay longOptions = Sample();
+    longOptions.options = "#" + std::string(replay_format::kLongestOptions, 'x') + "\n";
+    cases.push_back({"long options", EncodeReplay(longOptions),
+                     "damaged: options of 4098 bytes in the header"});
+
     Bytes trailing = whole;
     trailing.push_back('\n');
     cases.push_back({"a line end after the end", trailing, "damaged: 1 bytes follow the closing record"});
@@ -257,12 +289,12 @@ TEST(ReplayFile, DamageIsNamed) {
     Bytes counts = whole;
     counts.at(whole.size() - replay_format::kClosingBytes + 1) = 4;
     cases.push_back({"frame count", Rehashed(counts),
-                     "damaged: the closing record counts 4 frames and 9 events, the file holds 3 and 9"});
+                     "damaged: the closing record counts 4 frames and 10 events, the file holds 3 and 10"});
 
     Bytes tag = whole;
     tag[kFirstFrame] = 'G';
     cases.push_back({"record tag", Rehashed(tag),
-                     "damaged: a record begins with the unknown byte 71 (frame 1, byte 110)"});
+                     "damaged: a record begins with the unknown byte 71 (frame 1, byte 162)"});
 
     // A best run's path: points out of order or not numbers, a path cut short or followed by
     // something else than the closing record.
@@ -311,7 +343,9 @@ TEST(ReplayFile, DamageIsNamed) {
         {Event(Kind::Motion, 1 << 21, 0), "a pointer far off screen"},
         {Event(Kind::PassiveMotion, 0, 0, 1), "a motion event with a stray value"},
         {Event(Kind::WindowSize, 640, -1), "a window size out of range"},
-        {Event(static_cast<Kind>(9), 0, 0), "an unknown kind of event"},
+        {Event(Kind::FocusLost, 0, 0, 0, 1), "a focus event with a stray value"},
+        {Event(Kind::FocusLost, 0, 0, 0, 0, 1), "a focus event with a stray value"},
+        {Event(static_cast<Kind>(10), 0, 0), "an unknown kind of event"},
         {Event(static_cast<Kind>(0), 0, 0), "an unknown kind of event"},
     };
     // Frame 3's first event: after frame 1 with its three events and the headers of frames 2
@@ -330,17 +364,17 @@ TEST(ReplayFile, DamageIsNamed) {
     Replay backwards = Sample();
     backwards.frames[1].ticks = -1;
     cases.push_back({"negative duration", EncodeReplay(backwards),
-                     "damaged: a frame lasting -1 ticks (frame 2, byte 177)"});
+                     "damaged: a frame lasting -1 ticks (frame 2, byte 229)"});
     Replay stalled = Sample();
     stalled.frames[1].ticks = stalled.ticksPerSecond * 3601;
     cases.push_back({"over an hour", EncodeReplay(stalled),
-                     "damaged: a frame lasting 3601000000000 ticks (frame 2, byte 177)"});
+                     "damaged: a frame lasting 3601000000000 ticks (frame 2, byte 229)"});
     Replay week = Sample();
     week.ticksPerSecond = 1000;
     week.events.clear();
     week.frames.assign(7 * 24 + 1, ReplayFrame{3600 * 1000, 0});
     cases.push_back({"longer than a week", EncodeReplay(week),
-                     "damaged: the frames add up to more than a week (frame 169, byte 2294)"});
+                     "damaged: the frames add up to more than a week (frame 169, byte 2346)"});
     Replay noClock = Sample();
     noClock.ticksPerSecond = 0;
     cases.push_back({"no clock", EncodeReplay(noClock), "damaged: the clock rate 0 is not positive"});
