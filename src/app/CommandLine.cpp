@@ -108,7 +108,8 @@ std::string HelpText(const std::string& program, const std::string& gameFolder,
            "Options file: " + (optionsFile.empty() ? std::string("none (neither XDG_CONFIG_HOME nor HOME is set)") : optionsFile) + "\n"
            "  The main menu's OPTIONS (keys, mouse, volume, window, graphics) are kept there as\n"
            "  KEY=VALUE lines, saved whenever one changes ($XDG_CONFIG_HOME/zumbrel/options.txt,\n"
-           "  by default ~/.config/zumbrel/options.txt). A replay ignores it.\n"
+           "  by default ~/.config/zumbrel/options.txt). A replay plays with the keys and mouse\n"
+           "  it recorded and takes only the volume and window from there; it saves nothing.\n"
            "\n"
            "Keys: the main menu is steered with the arrow keys and Enter; in a level, F1 shows\n"
            "the help overlay with every key. Esc leaves the game.\n";
