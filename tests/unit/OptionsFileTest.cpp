@@ -4,9 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -165,15 +169,40 @@ TEST(OptionsFile, DamagedFilesGiveTheDefaultsAndSaySo) {
     }
 }
 
+// Runs `check` in a child process that cannot read past file permissions: root's children
+// give up the two capabilities that would let them. True when `check` held there.
+bool HoldsWithoutPermissionOverride(const std::function<bool()>& check) {
+    const pid_t child = fork();
+    if (child == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2] = {};
+        if (syscall(SYS_capget, &header, data) != 0) _exit(2);
+        for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            data[capability / 32].effective &= ~(1u << (capability % 32));
+        if (syscall(SYS_capset, &header, data) != 0) _exit(2);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 TEST(OptionsFile, AnUnreadableFileGivesTheDefaults) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
     ScratchDirectory scratch;
     scratch.WriteFile("locked.txt", "VOLUME=10\n");
-    const std::filesystem::path path = scratch.Path() / "locked.txt";
+    const std::string path = (scratch.Path() / "locked.txt").string();
     std::filesystem::permissions(path, std::filesystem::perms::none);
-    std::ostringstream problems;
-    EXPECT_TRUE(ReadOptionsFile(path.string(), problems) == GameOptions{});
-    EXPECT_THAT(problems.str(), HasSubstr("cannot read"));
+    EXPECT_TRUE(HoldsWithoutPermissionOverride([&path] {
+        std::ostringstream problems;
+        return ReadOptionsFile(path, problems) == GameOptions{} &&
+               problems.str().find("cannot read " + path) != std::string::npos;
+    }));
+    // The same check where the file can be read fails: the child really reads.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    EXPECT_FALSE(HoldsWithoutPermissionOverride([&path] {
+        std::ostringstream problems;
+        return ReadOptionsFile(path, problems) == GameOptions{};
+    }));
 }
 
 TEST(OptionsFile, SavingMakesTheFolderAndAFailedSaveIsReported) {
