@@ -45,7 +45,8 @@ std::vector<std::string> PlayHelp(const KeyBindings& keys) {
         "HELP: ",
         key(PlayKey::Left) + "/" + key(PlayKey::Forward) + "/" + key(PlayKey::Back) + "/" +
             key(PlayKey::Right) + ": left/forward/back/right",
-        key(PlayKey::ZozudezeTime) + ": activate Zozudeze Time(Fly mode)",
+        key(PlayKey::ZozudezeTime) + " & " + key(PlayKey::ZozudezeTimeFlying) +
+            ": activate Zozudeze Time(Fly mode)",
         key(PlayKey::TakeOff) + ": land/start",
         "LEFT MOUSE BUTTON: fly up/start",
         "RIGHT MOUSE BUTTON: fly down",

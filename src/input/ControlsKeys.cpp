@@ -94,6 +94,7 @@ bool ActsIn(PlayKey action, ControlMode mode) {
         case PlayKey::Down: return mode == FREE;
         case PlayKey::TakeOff:
         case PlayKey::Zoom: return mode == WALK || mode == FLY;
+        case PlayKey::ZozudezeTimeFlying: return mode == FLY;
         default: return true;
     }
 }
@@ -154,6 +155,7 @@ bool Controls::PlayKeyPressed(PlayKey action) {
                                    : "Dynamic view frustum cam OFF");
             return true;
         case PlayKey::ZozudezeTime:
+        case PlayKey::ZozudezeTimeFlying:
             if (!paused && mode != WALK) timeScaled = !timeScaled;
             return true;
         case PlayKey::Pause: TogglePause(); return true;
@@ -200,7 +202,7 @@ void Controls::ResizeWindow(int width, int height) {
 
 void Controls::FocusLost() {
     if (mode == MENU || mode == EDITOR || paused) return;
-    if (gameMenu == nullptr || gameMenu->State() != 6 || !gameMenu->LevelLoaded()) return;
+    if (gameMenu == nullptr || gameMenu->State() != GameMenu::kRunningLevelState || !gameMenu->LevelLoaded()) return;
     // Held keys would come up in another window: nothing keeps moving while away.
     const HeldKeys released;
     held = released;

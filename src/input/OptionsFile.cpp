@@ -37,10 +37,11 @@ const ActionText kActions[kPlayKeyCount] = {
     {"DYNAMIC_CAMERA", "DYNAMIC CAMERA"},
     {"PAUSE", "PAUSE"},
     {"GHOST", "GHOST OF THE BEST RUN"},
+    {"ZOZUDEZETIME_FLYING", "ZOZUDEZETIME (FLYING)"},
 };
 
 const char kShippedKeys[kPlayKeyCount] = {'w', 's', 'a', 'd', 'r', 'f', ' ', 'b',
-                                          'r', '2', '3', '5', '6', 'p', '8'};
+                                          'r', '2', '3', '5', '6', 'p', '8', 'f'};
 
 struct NamedKey {
     const char* name;
@@ -91,7 +92,9 @@ constexpr std::uintmax_t kLargestFile = 64 * 1024;
 constexpr int kReportedProblems = 20;
 
 bool FreeCameraOnly(PlayKey key) { return key == PlayKey::Up || key == PlayKey::Down; }
-bool FlightOnly(PlayKey key) { return key == PlayKey::TakeOff || key == PlayKey::Zoom; }
+bool FlightOnly(PlayKey key) {
+    return key == PlayKey::TakeOff || key == PlayKey::Zoom || key == PlayKey::ZozudezeTimeFlying;
+}
 
 std::string Trim(const std::string& text) {
     std::size_t first = 0, last = text.size();
@@ -305,12 +308,18 @@ PlayKey KeyBindings::Conflict(PlayKey key, const KeyBinding& binding) const {
 }
 
 PlayKey KeyBindings::Assign(PlayKey key, const KeyBinding& binding) {
-    const PlayKey holder = Conflict(key, binding);
     const KeyBinding old = Get(key);
+    if (old == binding) return PlayKey::Count;
+    // A key may be held by two actions that never act together (free camera and flight);
+    // both may stand in the new key's way, and both may share the old one.
+    PlayKey first = PlayKey::Count;
+    for (PlayKey holder = Conflict(key, binding); holder != PlayKey::Count;
+         holder = Conflict(key, binding)) {
+        Set(holder, old);
+        if (first == PlayKey::Count) first = holder;
+    }
     Set(key, binding);
-    if (holder == PlayKey::Count || old == binding) return PlayKey::Count;
-    Set(holder, old);
-    return holder;
+    return first;
 }
 
 bool GameOptions::operator==(const GameOptions& other) const {

@@ -29,6 +29,7 @@ enum class PlayKey {
     DynamicCamera,
     Pause,
     Ghost,
+    ZozudezeTimeFlying,  // a second ZozudezeTime key, in flight only
     Count
 };
 constexpr int kPlayKeyCount = static_cast<int>(PlayKey::Count);
@@ -59,17 +60,18 @@ bool BindableKey(const KeyBinding& binding);
 KeyBinding NormalisedKey(const KeyBinding& binding);
 
 // Whether two actions may share one key: the free camera's up and down never act while
-// walking or flying, where take-off and zoom act.
+// walking or flying, where take-off, zoom and the flying ZozudezeTime key act.
 bool MayShareKey(PlayKey a, PlayKey b);
 
 class KeyBindings {
 public:
-    // The shipped keys: w s a d r f, Space, b, r, 2 3 5 6, p, 8.
+    // The shipped keys: w s a d r f, Space, b, r, 2 3 5 6, p, 8, f.
     KeyBindings();
 
     const KeyBinding& Get(PlayKey key) const { return keys[static_cast<int>(key)]; }
-    // Binds `binding` to `key`. An action that cannot share the key and held it gets `key`'s
-    // old key instead; it is returned (PlayKey::Count when nothing was swapped).
+    // Binds `binding` to `key`. Every action that cannot share the key and held it gets
+    // `key`'s old key instead; the first of them is returned (PlayKey::Count when nothing
+    // was swapped).
     PlayKey Assign(PlayKey key, const KeyBinding& binding);
     // The first action bound to `binding` for which `acts` holds, or PlayKey::Count.
     template <typename Predicate>

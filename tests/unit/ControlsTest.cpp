@@ -244,11 +244,16 @@ TEST_F(Controls_, PauseAndZozudezeTimeExcludeEachOther) {
     EXPECT_EQ(factors(), Factors(1.0f, 1.0f));
     Key('b');  // ZozudezeTime again, with the factors from before the pause
     EXPECT_EQ(factors(), Factors(0.1f, 0.8f));
+    Key('f');  // f is ZozudezeTime's second key in flight
+    EXPECT_EQ(factors(), Factors(1.0f, 1.0f));
+    Key('f');
+    EXPECT_EQ(factors(), Factors(0.1f, 0.8f));
 
     Key(' ');  // landing ends it
     EXPECT_EQ(controls.GetMode(), WALK);
     EXPECT_FALSE(controls.timeScaled);
-    Key('b');  // and walking cannot start it
+    Key('b');  // and walking cannot start it, with either key
+    Key('f');
     EXPECT_FALSE(controls.timeScaled);
 
     controls.EnterMode(FLY);

@@ -133,12 +133,21 @@ TEST(OptionsFile, AKeyBoundElsewhereSwapsUnlessTheTwoNeverActTogether) {
     KeyBindings keys;
     EXPECT_EQ(keys.Assign(PlayKey::Forward, Byte('s')), PlayKey::Back);
     EXPECT_TRUE(keys.Get(PlayKey::Back) == Byte('w'));
-    // Up (free camera) and zoom (walking, flying) share r from the start; zoom may take down's.
+    // Up (free camera) and zoom (flight) share r from the start, down and the flying
+    // ZozudezeTime key f. Zoom may take down's key, not the flying ZozudezeTime's: they swap.
     EXPECT_TRUE(keys.Get(PlayKey::Up) == keys.Get(PlayKey::Zoom));
-    EXPECT_EQ(keys.Assign(PlayKey::Zoom, Byte('f')), PlayKey::Count);
+    EXPECT_TRUE(keys.Get(PlayKey::Down) == keys.Get(PlayKey::ZozudezeTimeFlying));
+    EXPECT_EQ(keys.Assign(PlayKey::Zoom, Byte('f')), PlayKey::ZozudezeTimeFlying);
     EXPECT_TRUE(keys.Get(PlayKey::Down) == Byte('f'));
+    EXPECT_TRUE(keys.Get(PlayKey::ZozudezeTimeFlying) == Byte('r'));
+    // Pause takes r from both actions that shared it, and both move to p.
     EXPECT_EQ(keys.Assign(PlayKey::Pause, Byte('r')), PlayKey::Up);
     EXPECT_TRUE(keys.Get(PlayKey::Up) == Byte('p'));
+    EXPECT_TRUE(keys.Get(PlayKey::ZozudezeTimeFlying) == Byte('p'));
+    for (int i = 0; i < kPlayKeyCount; ++i) {
+        const PlayKey action = static_cast<PlayKey>(i);
+        EXPECT_EQ(keys.Conflict(action, keys.Get(action)), PlayKey::Count) << PlayKeyName(action);
+    }
 }
 
 TEST(OptionsFile, DamagedFilesGiveTheDefaultsAndSaySo) {
