@@ -265,7 +265,9 @@ private:
 
     void Frame() {
         // The main menu's last item quits; the player never stays on it.
-        if (gameMenu.State() == 0 && gameMenu.SelectedItem() == 5) gameMenu.SelectPrevious();
+        if (gameMenu.State() == GameMenu::kMainMenuState &&
+            gameMenu.SelectedItem() == GameMenu::kMainMenuQuitItem)
+            gameMenu.SelectPrevious();
         glutMainLoopEvent();  // the window system's own events, resizes among them
         OnIdle();
         OnDisplay();
@@ -284,7 +286,9 @@ private:
             case 3: key = static_cast<unsigned char>(Pick(0, 1) ? 8 : 9); break;
             default: key = static_cast<unsigned char>(kKeys[Pick(0, sizeof kKeys - 2)]); break;
         }
-        if (key == 13 && gameMenu.State() == 0 && gameMenu.SelectedItem() == 5) return;
+        if (key == 13 && gameMenu.State() == GameMenu::kMainMenuState &&
+            gameMenu.SelectedItem() == GameMenu::kMainMenuQuitItem)
+            return;
         OnKeyDown(key, X(), Y());
         for (int held = Pick(0, 6); held > 0; --held) Frame();
         OnKeyUp(key, X(), Y());
