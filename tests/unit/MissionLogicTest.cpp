@@ -92,6 +92,12 @@ protected:
         return object;
     }
 
+    // One frame's touches: the force boxes the mosquito is inside.
+    void TouchFrame(const std::vector<SceneObject*>& inside) {
+        logic.BeginTouches();
+        for (SceneObject* object : inside) logic.OnTouch(*object);
+    }
+
     LevelLoader level;
     Camera camera;
     MissionLogic logic;
@@ -141,39 +147,34 @@ TEST_F(MissionLogicTest, KeyLocationsAreReachedOneByOneOncePerVisit) {
     SceneObject* b = Add(true, NoCreature, false, true);
     SceneObject* other = Add(true, NoCreature, false, true);
     logic.SetObjectives(Reach({a->id, b->id}));
-    // One frame's touches.
-    const auto frame = [this](std::vector<SceneObject*> inside) {
-        logic.BeginTouches();
-        for (SceneObject* object : inside) logic.OnTouch(*object);
-    };
 
-    frame({other});
+    TouchFrame({other});
     EXPECT_FALSE(logic.GetObjectives().reachDone);
-    frame({a});
-    for (int i = 0; i < 5; ++i) frame({a});  // hovering inside is still the same visit
+    TouchFrame({a});
+    for (int i = 0; i < 5; ++i) TouchFrame({a});  // hovering inside is still the same visit
     EXPECT_THAT(logic.TakeMessages(), ElementsAre("You have reached a key location"));
-    frame({});
-    frame({a});  // back again: a new visit
+    TouchFrame({});
+    TouchFrame({a});  // back again: a new visit
     EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionRunning);
-    frame({a, b});
+    TouchFrame({a, b});
     EXPECT_THAT(logic.Messages(),
                 ElementsAre("You have reached a key location", "You have reached a key location",
                             "Yeah - all locations done!"));
     EXPECT_FALSE(logic.GetObjectives().reachActive);
     EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionAccomplished);
-    frame({});
-    frame({a});  // the objective is over
+    TouchFrame({});
+    TouchFrame({a});  // the objective is over
     EXPECT_EQ(logic.Messages().size(), 3u);
 
     // A new mission starts with nobody inside anything.
     logic.SetObjectives(Reach({a->id, b->id}));
     logic.TakeMessages();
-    frame({a});
+    TouchFrame({a});
     EXPECT_EQ(logic.Messages().size(), 1u);
 
     // A reach objective without ids never completes.
     logic.SetObjectives(Reach({}));
-    frame({a});
+    TouchFrame({a});
     EXPECT_FALSE(logic.GetObjectives().reachDone);
     EXPECT_EQ(logic.Evaluate(), MissionLogic::kMissionRunning);
 }
@@ -344,18 +345,14 @@ TEST_F(MissionLogicTest, TheVictoryJingleStartsOncePerVisitOfAKeyLocation) {
     SceneObject* first = Add(true, NoCreature, false, true);
     SceneObject* last = Add(true, NoCreature, false, true);
     logic.SetObjectives(Reach({first->id, last->id}));
-    const auto frame = [this](std::vector<SceneObject*> inside) {
-        logic.BeginTouches();
-        for (SceneObject* object : inside) logic.OnTouch(*object);
-    };
 
-    frame({first});
+    TouchFrame({first});
     ASSERT_TRUE(status.IsPlaying());
     status.StopSound();
-    for (int i = 0; i < 3; ++i) frame({first});
+    for (int i = 0; i < 3; ++i) TouchFrame({first});
     EXPECT_FALSE(status.IsPlaying()) << "started again while hovering in the same location";
-    frame({});
-    frame({first});
+    TouchFrame({});
+    TouchFrame({first});
     EXPECT_TRUE(status.IsPlaying()) << "a new visit";
 
     logic.SetStatusSounds(nullptr);
