@@ -388,7 +388,9 @@ void Controls::SpecialPressed(int code, int, int) {
         FunctionKeyPressed(code);
         return;
     }
-    const PlayKey action = ActionOf({true, code});
+    // The menus keep the arrow keys, whatever a player bound to them for play.
+    const bool menuArrow = mode == MENU && code >= GLUT_KEY_LEFT && code <= GLUT_KEY_DOWN;
+    const PlayKey action = menuArrow ? PlayKey::Count : ActionOf({true, code});
     if (action != PlayKey::Count && PlayKeyPressed(action)) return;
     ModeSpecialPressed(code);
 }

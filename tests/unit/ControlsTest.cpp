@@ -359,6 +359,11 @@ TEST_F(Controls_, HeldKeysPerMode) {
     Special(GLUT_KEY_UP);
     EXPECT_TRUE(held.keyTurnLeft);
     EXPECT_FALSE(held.keyPitchUp);  // moves the menu cursor instead
+    // An arrow bound to a key of play stays the menu's arrow: it does not pause here.
+    controls.keys.Assign(PlayKey::Pause, {true, GLUT_KEY_DOWN});
+    Special(GLUT_KEY_DOWN);
+    EXPECT_FALSE(controls.paused);
+    controls.keys = KeyBindings();
 
     controls.EnterMode(EDITOR);
     const std::pair<unsigned char, const bool*> editorKeys[] = {
